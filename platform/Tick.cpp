@@ -1,0 +1,13 @@
+#include "Tick.h"
+
+#include <chrono>
+
+namespace {
+const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+}
+
+uint32_t PlatformTickMs() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - g_start);
+  return static_cast<uint32_t>(ms.count());
+}

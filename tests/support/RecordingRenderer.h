@@ -1,0 +1,71 @@
+#pragma once
+// A BaseRenderer that records every call as text, for tests of the core
+// and of the scene objects. Results of the few operations that return one
+// are settable.
+#include <string>
+#include <vector>
+
+#include "BaseRenderer.h"
+
+class RecordingRenderer : public BaseRenderer {
+ public:
+  int Kind() override { return KindRenderer; }
+
+  bool OpenDefaultWindow() override;
+  bool SetMode(int width, int height, int fullscreen) override;
+  bool SetWindowPosition(int x, int y) override;
+  bool ShowConfigDialog() override;
+  bool CloseDisplay() override;
+  void ClearScreen(float r, float g, float b) override;
+  void BeginPass(const RenderContext* ctx) override;
+  void EndPass(const RenderContext* ctx) override;
+  void SetColor(float r, float g, float b, float a, int blendType) override;
+  void EnableStencil(int, int) override;
+  void DisableStencil() override;
+  bool IsTexture(GLTexture* texture) override;
+  GLTexture* CreateTexture() override;
+  void UploadTexture(GLTexture* texture, const uint32_t* pixels, int w, int h) override;
+  void GrabScreenToTexture(GLTexture* texture, int w, int h) override;
+  void ReadScreen(uint32_t* dst, int w, int h) override;
+  void ReadScreenImage(uint32_t* dst, int w, int h) override;
+  void DrawScreenImage(const uint32_t* pixels, int w, int h) override;
+  void PushMatrix() override;
+  void PopMatrix() override;
+  void LoadIdentity() override;
+  void SetPerspective(float fovY, float aspect, float zNear, float zFar) override;
+  void LookAt(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
+              float upX, float upY, float upZ) override;
+  void RotateXYZ(float x, float y, float z) override;
+  void Rotate(float angle, float x, float y, float z) override;
+  void Translate(float x, float y, float z) override;
+  void Scale(float x, float y, float z) override;
+  void Present() override;
+  void SetTextureStage(int unit, const TextureStage* stage) override;
+  void ClearTextureStage(int unit) override;
+  BaseMeshBuffer* CreateMeshBuffer() override;
+  void DrawMeshBuffer(const RenderContext* ctx, BaseMeshBuffer* mesh) override;
+  bool IsKeyDown(int virtualKey) override;
+  void EnableLight(int n) override;
+  void DisableLight(int n) override;
+  void SetLightPosition(int n, float x, float y, float z) override;
+  void SetLightDirection(int n, float x, float y, float z) override;
+  void SetLightColor(int n, float r, float g, float b) override;
+  void GetProjectionMatrix(float out[16]) override;
+  void GetModelviewMatrix(float out[16]) override;
+
+  // Calls in order, e.g. "Translate(1,2,3)", "BeginPass(1,0,t=0.5)".
+  std::vector<std::string> calls;
+  // Calls whose text starts with prefix.
+  std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+  void Clear() { calls.clear(); }
+
+  bool setModeResult = true;
+  bool keyDown = false;
+  int presents = 0;
+  // Filled by Get*Matrix; identity by default.
+  float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+ private:
+  void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
