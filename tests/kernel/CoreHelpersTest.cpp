@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "DebugLog.h"
+#include "Random.h"
+#include "Text.h"
+
+namespace {
+
+TEST(RuntimeRand, FollowsTheRuntimeSequence) {
+  RuntimeSrand(1);
+  const int first[] = {41, 18467, 6334, 26500, 19169};
+  for (int v : first) EXPECT_EQ(RuntimeRand(), v);
+  RuntimeSrand(12345);
+  int a = RuntimeRand();
+  RuntimeSrand(12345);
+  EXPECT_EQ(RuntimeRand(), a);
+  for (int i = 0; i < 1000; ++i) {
+    int v = RuntimeRand();
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, kRuntimeRandMax);
+  }
+}
+
+TEST(TruncToInt, TruncatesTowardZeroAndSaturatesToIntMin) {
+  struct { float in; int out; } cases[] = {
+      {2.9f, 2}, {-2.9f, -2}, {0.0f, 0}, {-0.5f, 0}, {2147483520.0f, 2147483520},
+      {2147483648.0f, INT_MIN}, {-2147483648.0f, INT_MIN}, {NAN, INT_MIN}, {INFINITY, INT_MIN}};
+  for (auto& c : cases) EXPECT_EQ(TruncToInt(c.in), c.out) << c.in;
+}
+
+TEST(Text, BoundedCopiesAndCaseFolding) {
+  char small[4];
+  CopyText(small, sizeof small, "abcdef");
+  EXPECT_STREQ(small, "abc");
+  CopyText(small, sizeof small, nullptr);
+  EXPECT_STREQ(small, "");
+  EXPECT_TRUE(EqualsIgnoreCase("Kernel-RootNode", "KERNEL-ROOTNODE"));
+  EXPECT_FALSE(EqualsIgnoreCase("abc", "abd"));
+  EXPECT_FALSE(EqualsIgnoreCase("abc", "ab"));
+  EXPECT_FALSE(EqualsIgnoreCase("\xE4", "\xC4"));  // ASCII only
+  EXPECT_FALSE(EqualsIgnoreCase(nullptr, "a"));
+}
+
+std::string g_logged;
+void Capture(const char* text) { g_logged += text; }
+
+TEST(DebugLog, DiscardsUnlessASinkIsSet) {
+  DebugLog("nobody sees %d\n", 1);
+  SetDebugLogSink(&Capture);
+  DebugLog("kernel->goto: %f\n", 1.5);
+  SetDebugLogSink(nullptr);
+  DebugLog("gone");
+  EXPECT_EQ(g_logged, "kernel->goto: 1.500000\n");
+}
+
+}  // namespace

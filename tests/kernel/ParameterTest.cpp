@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "BaseParameter.h"
+#include "RecordingFileIO.h"
+
+namespace {
+
+struct SaveCase {
+  const char* what;
+  BaseParameter* param;
+  const char* tokens;
+};
+
+TEST(BaseParameter, SaveTable) {
+  const SaveCase cases[] = {
+      {"text", new BaseParameter("p", ParamText, "abc"), "byte type 3\nint length 3\nstring data 'abc'\n"},
+      {"resource name without text", new BaseParameter("p", ParamResourceName, static_cast<const char*>(nullptr)),
+       "byte type 1\nint length 0\nstring data ''\n"},
+      {"integer", new BaseParameter("p", ParamInteger, 256), "byte type 2\nint value 256\n"},
+      {"none", new BaseParameter("p"), "byte type 0\n"},
+      {"unknown type", new BaseParameter("p", 7, 99), "byte type 7\n"},
+      {"string", new BaseParameter("p", ParamString, "x y"), "byte type 4\nint length 3\nstring data 'x y'\n"},
+  };
+  for (const SaveCase& c : cases) {
+    RecordingFileIO io;
+    EXPECT_TRUE(c.param->Save(nullptr, &io)) << c.what;
+    EXPECT_EQ(io.Dump(), c.tokens) << c.what;
+    // Loading reads exactly what was written.
+    BaseParameter loaded("q");
+    EXPECT_TRUE(loaded.Load(nullptr, &io));
+    EXPECT_EQ(io.cursor, io.tokens.size()) << c.what;
+    EXPECT_EQ(loaded.m_iType, c.param->m_iType) << c.what;
+  }
+}
+
+TEST(BaseParameter, TextIsLoadedIntoABufferFiveBytesLonger) {
+  BaseParameter src("p", ParamText, "abc");
+  RecordingFileIO io;
+  src.Save(nullptr, &io);
+  BaseParameter dst("q");
+  dst.Load(nullptr, &io);
+  ASSERT_NE(dst.m_pData, nullptr);
+  EXPECT_EQ(std::memcmp(dst.m_pData, "abc\0\0\0\0\0", 8), 0);
+}
+
+TEST(BaseParameter, MissingTextLoadsAsEmptyText) {
+  BaseParameter src("p", ParamResourceName, static_cast<const char*>(nullptr));
+  src.m_pData = nullptr;
+  RecordingFileIO io;
+  src.Save(nullptr, &io);
+  BaseParameter dst("q");
+  dst.Load(nullptr, &io);
+  ASSERT_NE(dst.Text(), nullptr);
+  EXPECT_STREQ(dst.Text(), "");
+}
+
+TEST(BaseParameter, NegativeStoredLengthReadsAsEmptyAndKeepsStep) {
+  RecordingFileIO io;
+  io.WriteDataByte(3, "type");
+  io.WriteDataInteger(-7, "length");
+  io.WriteDataString("ignored", 7, "data");
+  io.WriteDataInteger(5, "next");
+  BaseParameter p("p");
+  p.Load(nullptr, &io);
+  EXPECT_STREQ(p.Text(), "");
+  EXPECT_EQ(io.ReadDataInteger(), 5);
+}
+
+TEST(BaseParameter, Identity) {
+  BaseParameter p("p");
+  EXPECT_EQ(p.ClassId(), StringToId("para"));
+  EXPECT_EQ(p.Kind(), KindParameter);
+  EXPECT_NE(p.m_pChildren, nullptr);  // named constructor
+  BaseParameter t("t", ParamText, "x");
+  EXPECT_EQ(t.m_pChildren, nullptr);  // light constructor
+  EXPECT_STREQ(t.m_szName, "t");
+  BasePlugin* made = p.Create("m");
+  EXPECT_STREQ(made->m_szName, "m");
+  EXPECT_EQ(made->Kind(), KindParameter);
+}
+
+}  // namespace
