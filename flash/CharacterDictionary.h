@@ -1,0 +1,30 @@
+#pragma once
+#include "Character.h"
+
+namespace swf {
+
+// The characters of one movie level, newest first; owns them. A second
+// definition with an id in use hides the first; both stay owned.
+class CharacterDictionary {
+ public:
+  CharacterDictionary() = default;
+  ~CharacterDictionary() { destroyAll(); }
+  CharacterDictionary(const CharacterDictionary&) = delete;
+  CharacterDictionary& operator=(const CharacterDictionary&) = delete;
+
+  // Takes ownership; destroys the character when no node can be made.
+  void addCharacter(Character* character);
+  Character* findCharacter(int id) const;
+  void nameCharacter(int id, const char* text);
+  // Newest first, so that later characters never outlive those they use.
+  void destroyAll();
+
+ private:
+  struct Node {
+    Character* character;
+    Node* next;
+  };
+  Node* head = nullptr;
+};
+
+}  // namespace swf

@@ -1,0 +1,48 @@
+#include "ShapeCharacter.h"
+
+#include <cstring>
+#include <new>
+
+#include "GraphicDevice.h"
+#include "ShapeWalker.h"
+
+namespace swf {
+
+ShapeCharacter::ShapeCharacter(int id, int) : Character(kShapeType, id) {
+  defaultFill.type = kFillSolid;
+  defaultFill.color = MakeColor(0, 0, 0, 255);
+}
+
+int ShapeCharacter::execute(GraphicDevice* device, const AffineMatrix* matrix,
+                            const ColorTransform* cxform) {
+  RgbaColor color = device->getForegroundColor();
+  if (cxform) color = cxform->transformColor(color);
+  color.pixel = device->pixelOf(color);
+  defaultFill.color = color;
+  drawShape(device, matrix, cxform, this, ShapeMode::kDraw, nullptr, nullptr);
+  return 0;
+}
+
+void ShapeCharacter::getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
+                               ScanlineCallback callback) {
+  device->enableClipping(false);
+  drawShape(device, matrix, nullptr, this, ShapeMode::kRegion, context, callback);
+  device->enableClipping(true);
+}
+
+void ShapeCharacter::computeBounds(BoundsRect* box, DisplayEntry*) { *box = bounds; }
+
+void ShapeCharacter::setBounds(int xmin, int xmax, int ymin, int ymax) {
+  bounds = MakeBounds(xmin, xmax, ymin, ymax);
+}
+
+bool ShapeCharacter::setShapeData(const uint8_t* data, size_t size) {
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+  if (!copy) return false;
+  if (size > 0) std::memcpy(copy.get(), data, size);
+  shapeData = std::move(copy);
+  shapeSize = size;
+  return true;
+}
+
+}  // namespace swf
