@@ -1,0 +1,275 @@
+// The whole project document: production record, scene tree, resources.
+// Counts precede what they count; the loader relies on them and never looks
+// for a closing element to end a list.
+#include <cstring>
+#include <new>
+
+#include "BaseFile.h"
+#include "BaseParameter.h"
+#include "BaseResource.h"
+#include "Channel.h"
+#include "DebugLog.h"
+#include "DemoSettings.h"
+#include "FXML_FileIO.h"
+#include "Kernel.h"
+#include "NamedList.h"
+#include "Text.h"
+
+namespace {
+
+const char kFirstLine[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+template <class T, int N>
+int Occupied(T* const (&slots)[N]) {
+  int n = 0;
+  for (T* s : slots) n += s != nullptr;
+  return n;
+}
+
+// Only scene nodes may join the tree: objects and cameras.
+bool IsSceneNode(BasePlugin* object) {
+  const int kind = object->Kind();
+  return kind == KindObject || kind == KindCamera;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- save
+
+bool FXML_FileIO::Save(Kernel* kernel, FileIO*) {
+  DebugLog("FXML_FileIO::Save\n");
+  m_pCurrentKernel = kernel;
+  m_iDepth = 0;
+  m_iRefusedOpen = 0;
+  m_bWriteOverflow = false;
+  if (!kernel || !m_pStream) return false;
+  const DemoSettings& s = *kernel->m_pSettings;
+  NamedList* resources = kernel->m_pResources;
+  const int numResources = resources ? resources->Count() : 0;
+
+  m_pStream->WriteString(kFirstLine);
+  OpenElement("demo");
+  WriteParameterFloat("width", s.m_fWidth);
+  WriteParameterFloat("height", s.m_fHeight);
+  WriteParameterFloat("length", s.m_fLength);
+  WriteParameterInt("numresources", numResources);
+  WriteParameter("music", s.m_szMusic);
+  OpenElement("rootnode");
+  if (kernel->m_pRootNode) SaveNode(kernel->m_pRootNode);
+  CloseElement();
+  OpenElement("resources");
+  for (int i = 0; i < numResources; ++i) SaveResource(resources->Nth<BaseResource>(i));
+  CloseElement();
+  CloseElement();
+  DebugLog("= %d bytes\n", m_pStream->Tell());
+  return !m_bWriteOverflow;
+}
+
+void FXML_FileIO::SaveNode(BasePlugin* node) {
+  OpenElement("node");
+  WriteParameter("name", node->m_szName);
+  char* id = IdToString(node->ClassId());
+  WriteParameter("type", id);
+  delete[] id;
+  WriteParameterFloat("from", node->m_fFrom);
+  WriteParameterFloat("to", node->m_fTo);
+  OpenElement("channels");
+  SaveChannelEntries(node);
+  CloseElement();
+  OpenElement("parameters");
+  SaveParameterEntries(node);
+  CloseElement();
+  BeginCustomData();
+  node->Save(m_pCurrentKernel, this);
+  EndCustomData();
+  OpenElement("children");
+  const int numChildren = node->m_pChildren ? node->m_pChildren->Count() : 0;
+  WriteParameterInt("numchildren", numChildren);
+  for (int i = 0; i < numChildren; ++i) SaveNode(node->m_pChildren->Nth<BasePlugin>(i));
+  CloseElement();
+  CloseElement();
+}
+
+void FXML_FileIO::SaveChannelEntries(BasePlugin* owner) {
+  WriteParameterInt("numchannels", Occupied(owner->m_pChannels));
+  for (int i = 0; i < kChannelSlots; ++i) {
+    Channel* channel = owner->m_pChannels[i];
+    if (!channel) continue;
+    OpenElement("node");
+    WriteParameter("name", channel->m_szName);
+    WriteParameterInt("index", i);
+    BeginCustomData();
+    channel->Save(m_pCurrentKernel, this);
+    EndCustomData();
+    CloseElement();
+  }
+}
+
+void FXML_FileIO::SaveParameterEntries(BasePlugin* owner) {
+  WriteParameterInt("numparameters", Occupied(owner->m_pParameters));
+  for (int i = 0; i < kParameterSlots; ++i) {
+    BaseParameter* p = owner->m_pParameters[i];
+    if (!p) continue;
+    OpenElement("node");
+    WriteParameter("name", p->m_szName);
+    WriteParameterInt("index", i);
+    BeginCustomData();
+    // The parameter's items, written here without its own Save. The type
+    // is stored as one byte, so that byte decides what follows.
+    WriteDataByte(p->m_iType, "type");
+    const int type = p->m_iType & 0xFF;
+    if (type == ParamResourceName || type == ParamText || type == ParamString) {
+      const int n = p->m_pData ? static_cast<int>(std::strlen(p->m_pData)) : 0;
+      WriteDataInteger(n, "length");
+      WriteDataString(p->m_pData, n, "data");
+    } else if (type == ParamInteger) {
+      WriteDataInteger(p->m_iValue, "value");
+    }
+    EndCustomData();
+    CloseElement();
+  }
+}
+
+void FXML_FileIO::SaveResource(BaseResource* resource) {
+  OpenElement("resource");
+  WriteParameter("name", resource->m_szName);
+  WriteParameterInt("size", resource->GetSize());
+  OpenElement("parameters");
+  SaveParameterEntries(resource);
+  CloseElement();
+  BeginCustomData();
+  resource->Save(m_pCurrentKernel, this);
+  EndCustomData();
+  CloseElement();
+}
+
+// ---------------------------------------------------------------- load
+
+bool FXML_FileIO::Load(Kernel* kernel, FileIO*) {
+  m_pCurrentKernel = kernel;
+  DebugLog("FXML_FileIO::Load\n");
+  m_bFailed = false;
+  if (!kernel || !kernel->m_pRootNode || !kernel->m_pResources || !BeginRead()) return false;
+  DemoSettings& s = *kernel->m_pSettings;
+
+  SkipBlanks();
+  Expect(kFirstLine);
+  ReadOpenElement("demo");
+  s.m_fWidth = ReadParameterFloat("width");
+  s.m_fHeight = ReadParameterFloat("height");
+  s.m_fLength = ReadParameterFloat("length");
+  const int numResources = ReadParameterInt("numresources");
+  char* music = ReadParameter("music");
+  CopyText(s.m_szMusic, sizeof s.m_szMusic, music);
+  delete[] music;
+
+  ReadOpenElement("rootnode");
+  if (!LoadNode(kernel->m_pRootNode, nullptr, 1)) return false;
+  ReadCloseElement();
+
+  ReadOpenElement("resources");
+  for (int i = 0; i < numResources && !m_bFailed; ++i) {
+    BaseResource* resource = new BaseResource("unnamed");
+    resource->m_pKernel = kernel;
+    if (!LoadResource(resource)) {
+      resource->Deinit();
+      delete resource;
+      return false;
+    }
+    kernel->m_pResources->AddNamed(resource, resource->m_szName);
+  }
+  ReadCloseElement();
+  ReadCloseElement();
+  return !m_bFailed;
+}
+
+bool FXML_FileIO::LoadNode(BasePlugin* node, BasePlugin* parent, int level) {
+  if (level > kMaxNodeLevels) return false;
+  ReadOpenElement("node");
+  char* name = ReadParameter("name");
+  char* classId = ReadParameter("type");
+  const float from = ReadParameterFloat("from");
+  const float to = ReadParameterFloat("to");
+  if (!node && !m_bFailed) {
+    node = m_pCurrentKernel->CreateObject(classId, name);
+    // A refused object is left alone rather than destroyed: some classes
+    // announce themselves when constructed, and nothing here is ever freed.
+    if (node && !IsSceneNode(node)) node = nullptr;
+    if (node) {
+      node->m_fFrom = from;
+      node->m_fTo = to;
+      if (parent && parent->m_pChildren) parent->m_pChildren->AddUnnamed(node);
+    }
+  }
+  delete[] name;
+  delete[] classId;
+  if (!node || m_bFailed) return false;
+
+  ReadOpenElement("channels");
+  if (!LoadChannelEntries(node)) return false;
+  ReadCloseElement();
+
+  ReadOpenElement("parameters");
+  if (!LoadParameterEntries(node)) return false;
+  ReadCloseElement();
+
+  ReadBeginCustomData();
+  node->Load(m_pCurrentKernel, this);
+  ReadEndCustomData();
+
+  ReadOpenElement("children");
+  const int numChildren = ReadParameterInt("numchildren");
+  for (int i = 0; i < numChildren && !m_bFailed; ++i)
+    if (!LoadNode(nullptr, node, level + 1)) return false;
+  ReadCloseElement();
+  ReadCloseElement();
+  return !m_bFailed;
+}
+
+bool FXML_FileIO::LoadChannelEntries(BasePlugin* owner) {
+  const int count = ReadParameterInt("numchannels");
+  for (int i = 0; i < count && !m_bFailed; ++i) {
+    ReadOpenElement("node");
+    delete[] ReadParameter("name");
+    const int index = ReadParameterInt("index");
+    if (m_bFailed || index < 0 || index >= kChannelSlots || !owner->m_pChannels[index])
+      return false;
+    ReadBeginCustomData();
+    owner->m_pChannels[index]->Load(m_pCurrentKernel, this);
+    ReadEndCustomData();
+    ReadCloseElement();
+  }
+  return !m_bFailed;
+}
+
+bool FXML_FileIO::LoadParameterEntries(BasePlugin* owner) {
+  const int count = ReadParameterInt("numparameters");
+  for (int i = 0; i < count && !m_bFailed; ++i) {
+    ReadOpenElement("node");
+    delete[] ReadParameter("name");
+    const int index = ReadParameterInt("index");
+    if (m_bFailed || index < 0 || index >= kParameterSlots || !owner->m_pParameters[index])
+      return false;
+    ReadBeginCustomData();
+    owner->m_pParameters[index]->Load(m_pCurrentKernel, this);
+    ReadEndCustomData();
+    ReadCloseElement();
+  }
+  return !m_bFailed;
+}
+
+bool FXML_FileIO::LoadResource(BaseResource* resource) {
+  ReadOpenElement("resource");
+  char* name = ReadParameter("name");
+  resource->SetName(name);
+  delete[] name;
+  ReadParameterInt("size");  // informational: the data items carry the length
+  ReadOpenElement("parameters");
+  if (!LoadParameterEntries(resource)) return false;
+  ReadCloseElement();
+  ReadBeginCustomData();
+  resource->Load(m_pCurrentKernel, this);
+  ReadEndCustomData();
+  ReadCloseElement();
+  return !m_bFailed;
+}

@@ -1,0 +1,236 @@
+#include "DocumentKit.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "BaseParameter.h"
+#include "BasePlugin.h"
+#include "BaseResource.h"
+#include "Channel.h"
+#include "DemoSettings.h"
+#include "FXML_FileIO.h"
+#include "Kernel.h"
+#include "Keyframe.h"
+#include "MemoryFile.h"
+#include "MemoryFileSystem.h"
+#include "NamedList.h"
+
+namespace {
+
+class TestNode : public BasePlugin {
+ public:
+  TestNode(const char* name, const char* id, int kind) : BasePlugin(name), m_id(id), m_kind(kind) {
+    m_pChannels[40] = new Channel("Extra", 0.0f, -10.0f, 10.0f);
+    m_pParameters[0] = new BaseParameter("Texture", ParamResourceName, "");
+    // Made as a text parameter and turned into an integer one: the integer
+    // constructor builds a whole scene node's channels, which tests that
+    // load thousands of documents cannot afford.
+    m_pParameters[5] = new BaseParameter("Resolution", ParamResourceName, "");
+    delete[] m_pParameters[5]->m_pData;
+    m_pParameters[5]->m_pData = nullptr;
+    m_pParameters[5]->m_iType = ParamInteger;
+    m_pParameters[5]->m_iValue = 256;
+  }
+  ClassCode ClassId() override { return StringToId(m_id); }
+  int Kind() override { return m_kind; }
+  BasePlugin* Create(const char* name) override {
+    return new (std::nothrow) TestNode(name, m_id, m_kind);
+  }
+
+ private:
+  const char* m_id;
+  int m_kind;
+};
+
+void FreeObject(BasePlugin* object);
+
+void FreeChannel(Channel* channel) {
+  for (int i = 0; i < channel->m_pKeys->Count(); ++i) delete channel->m_pKeys->Nth<Keyframe>(i);
+  delete channel->m_pKeys;
+  channel->m_pKeys = nullptr;
+  FreeObject(channel);
+}
+
+void FreeObject(BasePlugin* object) {
+  if (!object) return;
+  if (object->m_pChildren)
+    for (int i = 0; i < object->m_pChildren->Count(); ++i)
+      FreeObject(object->m_pChildren->Nth<BasePlugin>(i));
+  for (Channel*& c : object->m_pChannels) {
+    if (c) FreeChannel(c);
+    c = nullptr;
+  }
+  for (BaseParameter*& p : object->m_pParameters) {
+    if (p) {
+      delete[] p->m_pData;
+      p->m_pData = nullptr;
+      FreeObject(p);
+    }
+    p = nullptr;
+  }
+  delete object;
+}
+
+void FreeList(NamedList* list, bool resources) {
+  if (!list) return;
+  for (int i = 0; i < list->Count(); ++i) {
+    BasePlugin* o = list->Nth<BasePlugin>(i);
+    if (resources) o->Deinit();
+    FreeObject(o);
+  }
+  delete list;
+}
+
+BasePlugin* AddNode(Kernel* kernel, BasePlugin* parent, const char* id, const char* name,
+                    float from, float to) {
+  BasePlugin* node = kernel->CreateObject(id, name);
+  node->m_fFrom = from;
+  node->m_fTo = to;
+  parent->m_pChildren->AddUnnamed(node);
+  return node;
+}
+
+void SetText(BasePlugin* object, int slot, const char* text) {
+  BaseParameter* p = object->m_pParameters[slot];
+  delete[] p->m_pData;
+  p->m_pData = new char[std::strlen(text) + 1];
+  std::strcpy(p->m_pData, text);
+}
+
+}  // namespace
+
+Kernel* NewTestKernel() { return new Kernel(nullptr, nullptr); }
+
+void DiscardKernel(Kernel* kernel) {
+  if (!kernel) return;
+  FreeObject(kernel->m_pRootNode);
+  FreeList(kernel->m_pResources, true);
+  FreeList(kernel->m_pClassPlugins, false);
+  delete kernel->m_pSettings;
+  delete kernel;
+}
+
+void ResetKernel(Kernel* kernel) {
+  BasePlugin* root = kernel->m_pRootNode;
+  for (int i = 0; i < root->m_pChildren->Count(); ++i)
+    FreeObject(root->m_pChildren->Nth<BasePlugin>(i));
+  delete root->m_pChildren;
+  root->m_pChildren = new NamedList("Children-list");
+  FreeList(kernel->m_pResources, true);
+  kernel->m_pResources = new NamedList("Kernel-Resources");
+}
+
+void RegisterTestClasses(Kernel* kernel) {
+  kernel->RegisterPluginClass(new TestNode("", "oTST", KindObject));
+  kernel->RegisterPluginClass(new TestNode("", "cTST", KindCamera));
+  kernel->RegisterPluginClass(new TestNode("", "tTST", KindTexture));
+}
+
+void AddKey(BasePlugin* object, int slot, float time, float value, int flags, float tension,
+            float continuity, float bias) {
+  Keyframe* k = new Keyframe(time, value, tension, continuity, bias);
+  k->m_iFlags = flags;
+  object->m_pChannels[slot]->m_pKeys->AddUnnamed(k);
+}
+
+void KeepChannels(BasePlugin* object, const int* slots) {
+  for (int i = 0; i < kChannelSlots; ++i) {
+    bool keep = false;
+    for (const int* s = slots; *s >= 0; ++s) keep = keep || *s == i;
+    if (!keep && object->m_pChannels[i]) {
+      FreeChannel(object->m_pChannels[i]);
+      object->m_pChannels[i] = nullptr;
+    }
+  }
+}
+
+void AddResource(Kernel* kernel, const char* name, const void* data, int length) {
+  BaseResource* r = new BaseResource(name);
+  r->SetData(data, length);
+  kernel->m_pResources->AddNamed(r, name);
+}
+
+std::string SaveDocument(Kernel* kernel) {
+  CaptureFile file;
+  FXML_FileIO io;
+  io.SetStream(&file);
+  io.Save(kernel, nullptr);
+  return file.text;
+}
+
+bool LoadDocument(Kernel* kernel, const std::string& text) {
+  MemoryFileSystem fs;
+  BaseFile* file = fs.Open(text.c_str());
+  FXML_FileIO io;
+  io.SetStream(file);
+  bool ok = io.Load(kernel, nullptr);
+  delete file;
+  return ok;
+}
+
+void BuildSampleProduction(Kernel* kernel) {
+  DemoSettings& s = *kernel->m_pSettings;
+  s.m_fLength = 20.0f;
+  BasePlugin* root = kernel->m_pRootNode;  // a root keeps its own name and times
+
+  BasePlugin* intro = AddNode(kernel, root, "base", "Intro", 0.0f, 10.0f);
+  AddKey(intro, ChPositionZ, 10.0f, -50.0f);
+  AddKey(intro, ChAngle, 10.0f, 360.0f, 3, 0.0f);
+  AddKey(intro, ChOpacity, 9.0f, 100.0f);
+  AddKey(intro, ChOpacity, 10.0f, 0.0f);
+  BasePlugin* logo = AddNode(kernel, intro, "base", "Logo", 2.0f, 8.0f);
+  AddKey(logo, ChScaleX, 4.0f, 150.0f, 1, 0.5f, 0.25f, -0.5f);
+  AddKey(logo, ChScaleY, 4.0f, 150.0f, 1, 0.5f, 0.25f, -0.5f);
+  BasePlugin* outro = AddNode(kernel, root, "base", "Outro", 10.0f, 20.0f);
+  AddKey(outro, ChColorR, 15.0f, 200.0f, 5);
+  AddKey(outro, ChBlendType, 12.5f, 1.0f, 4);
+
+  const char credits[] = "Real-time demo player.\nCode, scene and sound: the team.\n";
+  AddResource(kernel, "credits.txt", credits, static_cast<int>(sizeof credits - 1));
+  unsigned char palette[64];
+  for (int i = 0; i < 64; ++i) palette[i] = static_cast<unsigned char>(i * 4 + (i & 3));
+  AddResource(kernel, "palette.bin", palette, 64);
+}
+
+void BuildSmallDocument(Kernel* kernel, bool fewChannels) {
+  DemoSettings& s = *kernel->m_pSettings;
+  s.m_fLength = 12.5f;
+  std::strcpy(s.m_szMusic, "tune_1.mp3");
+  const int rootKeeps[] = {ChPositionX, ChOpacity, -1};
+  BasePlugin* root = kernel->m_pRootNode;
+  if (fewChannels) KeepChannels(root, rootKeeps);
+  AddKey(root, ChPositionX, 2.25f, -3.0f, 2, 0.0f, 0.5f, -0.25f);
+
+  const int nodeKeeps[] = {ChAngle, 40, -1};
+  BasePlugin* a = AddNode(kernel, root, "oTST", "Plane A", -1.5f, 6.0f);
+  if (fewChannels) KeepChannels(a, nodeKeeps);
+  AddKey(a, 40, 1.0f, 9.5f, 34, 0.5f);
+  SetText(a, 0, "logo_a.gif");
+  BasePlugin* cam = AddNode(kernel, a, "cTST", "Cam", 0.0f, 3.0f);
+  const int none[] = {-1};
+  if (fewChannels) KeepChannels(cam, none);
+  a->m_pParameters[5]->m_iValue = -7;
+  BasePlugin* b = AddNode(kernel, root, "base", "B", 0.5f, 1.0f);
+  if (fewChannels) KeepChannels(b, none);
+
+  unsigned char all[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<unsigned char>(i);
+  AddResource(kernel, "logo_a.gif", all, 256);
+  AddResource(kernel, "empty", nullptr, 0);
+}
+
+void BuildLargeDocument(Kernel* kernel, int bytes) {
+  BuildSampleProduction(kernel);
+  // Random bytes take about 4.7 bytes of text each when escaped.
+  const int n = static_cast<int>(bytes / 4.7);
+  std::vector<unsigned char> data(static_cast<size_t>(n));
+  uint32_t x = 2463534242u;
+  for (unsigned char& b : data) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<unsigned char>(x >> 24);
+  }
+  AddResource(kernel, "soundtrack.mp3", data.data(), n);
+}

@@ -1,0 +1,74 @@
+// The document compiled into the executable, opened the way the entry
+// point opens it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "DocumentKit.h"
+#include "EmbeddedDocument.h"
+#include "FXML_FileIO.h"
+#include "Kernel.h"
+#include "MemoryFileSystem.h"
+#include "NamedList.h"
+
+namespace {
+
+std::string Embedded() {
+  return std::string(static_cast<const char*>(EmbeddedDocument()),
+                     static_cast<size_t>(EmbeddedDocumentLength()));
+}
+
+TEST(EmbeddedDocument, IsTheTextFollowedByOneZeroByte) {
+  const char* block = static_cast<const char*>(EmbeddedDocument());
+  const int n = EmbeddedDocumentLength();
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::strlen(block), static_cast<size_t>(n)) << "no zero byte inside the text";
+  EXPECT_EQ(block[n], '\0');
+  const std::string text = Embedded();
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 8), "</demo>\n");
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST(EmbeddedDocument, LoadsInFullThroughTheEntryPointsCalls) {
+  Kernel* kernel = NewTestKernel();
+  CreateClass_fXML(kernel);
+  MemoryFileSystem fileSystem;
+  BaseFile* file = fileSystem.Open(EmbeddedDocument());
+  auto* reader = static_cast<FXML_FileIO*>(kernel->CreateObject("fXML", "xmlreader"));
+  ASSERT_NE(reader, nullptr);
+  reader->SetStream(file);
+  EXPECT_TRUE(reader->Load(kernel, nullptr));
+  EXPECT_EQ(file->Tell(), file->GetSize()) << "ends on the final line feed";
+  EXPECT_EQ(kernel->m_pRootNode->m_pChildren->Count(), 2);
+  EXPECT_EQ(kernel->m_pResources->Count(), 2);
+
+  // Written back, it is the same text.
+  EXPECT_EQ(SaveDocument(kernel), Embedded());
+  delete reader;
+  delete file;
+  DiscardKernel(kernel);
+}
+
+TEST(EmbeddedDocument, IsTheSampleProductionAsSaved) {
+  // document.fxml is written by fxml_write_document; this keeps the two in step.
+  Kernel* kernel = NewTestKernel();
+  BuildSampleProduction(kernel);
+  EXPECT_EQ(SaveDocument(kernel), Embedded())
+      << "regenerate fileio/document.fxml with fxml_write_document";
+  DiscardKernel(kernel);
+}
+
+TEST(EmbeddedDocument, FactoriesRegisterTheirClasses) {
+  Kernel* kernel = NewTestKernel();
+  CreateClass_fsME(kernel);
+  BasePlugin* fs = kernel->CreateObject("fsME", "files");
+  ASSERT_NE(fs, nullptr);
+  EXPECT_EQ(fs->Kind(), 5);
+  CreateClass_fXML(nullptr);  // no kernel: nothing happens
+  delete fs;
+  DiscardKernel(kernel);
+}
+
+}  // namespace
