@@ -1,0 +1,117 @@
+// The player's path through the renderer on a real window: the kernel opens
+// it at 640 x 480 asking for full screen, frames get the frame-rate caption,
+// close requests and system keys change nothing, the first key ends the
+// loop.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoSettings.h"
+#include "DisplayState.h"
+#include "Kernel.h"
+#include "MessageBox.h"
+#include "rOGL.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+MessageAnswer AnswerYes(const char* text, const char* caption, MessageButtons buttons,
+                        MessageIcon) {
+  g_boxes.push_back(std::string(caption) + ": " + text);
+  return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+std::vector<std::string> g_mouse;
+void OnDown(int button, float x, float y) {
+  g_mouse.push_back(std::to_string(button) + " " + std::to_string(int(x)) + " " +
+                    std::to_string(int(y)));
+}
+
+void Push(const SDL_Event& e) {
+  SDL_Event copy = e;
+  ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+SDL_Event Key(SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
+  SetMessageBoxHook(&AnswerYes);
+  ResetDisplayState();
+  Kernel kernel;
+  CreateClass_rOGL(&kernel);
+  kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
+  ASSERT_NE(kernel.m_pRenderer, nullptr);
+  kernel.m_pfnMouseDown = OnDown;
+  kernel.m_pSettings->m_bFullscreen = 1;
+  kernel.m_pSettings->m_iRenderFlags = 80;
+
+  ASSERT_TRUE(kernel.UpdateSettings());
+  // Full screen where the display offers 640 x 480, else the question and a window.
+  for (const std::string& box : g_boxes)
+    EXPECT_EQ(box,
+              "Kivu GL: The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use "
+              "Windowed Mode Instead?");
+  EXPECT_LE(g_boxes.size(), 1u);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "bajs");
+  if (!g_boxes.empty()) {
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_ALWAYS_ON_TOP);
+  }
+
+  kernel.Tick();
+  const std::string caption = SDL_GetWindowTitle(window);
+  EXPECT_EQ(caption.rfind("~", 0), 0u) << caption;
+  EXPECT_EQ(caption.substr(caption.size() - 4), " fps") << caption;
+
+  BaseRenderer* r = kernel.m_pRenderer;
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  SDL_Event close = {};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window);
+  Push(close);
+  Push(Key(SDLK_F4, KMOD_LALT));
+  Push(Key(SDLK_F10, KMOD_NONE));
+  SDL_Event click = {};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.windowID = SDL_GetWindowID(window);
+  click.button.button = SDL_BUTTON_RIGHT;
+  click.button.x = 12;
+  click.button.y = 34;
+  Push(click);
+  for (int frame = 0; frame < 60; ++frame) kernel.Tick();
+  EXPECT_FALSE(r->IsKeyDown(27));
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), window);  // still open
+  EXPECT_EQ(g_mouse, std::vector<std::string>{"2 12 34"});
+
+  Push(Key(SDLK_a, KMOD_NONE));
+  int frames = 0;
+  while (!r->IsKeyDown(27) && !r->IsKeyDown(1) && frames < 200) {
+    kernel.Tick();
+    ++frames;
+  }
+  EXPECT_TRUE(r->IsKeyDown(27));
+  EXPECT_TRUE(r->IsKeyDown(1));
+
+  EXPECT_TRUE(kernel.Shutdown());
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), nullptr);
+  SetMessageBoxHook(nullptr);
+}
+
+}  // namespace
