@@ -14,7 +14,8 @@ namespace {
 ::testing::Environment* const g_window = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
 constexpr float kClear = 0.5f;
-const float kColor[4] = {0.8f, 0.8f, 0.8f, 0.5f};
+// Alpha other than 0.5, so that a and 1 - a cannot stand in for each other.
+const float kColor[4] = {0.6f, 0.4f, 0.2f, 0.25f};
 
 // One colour channel of a pixel after a mesh of colour s, alpha a was
 // blended over d with the blend type's factors.
@@ -46,11 +47,13 @@ TEST_P(BlendAndGating, DrawsOnlyInItsPassAndSubpassWithItsBlendFactors) {
   const bool transparent = c.blendType >= 1 && c.blendType <= 3;
   const bool drawn = c.pass == 1 && c.subpass == (transparent ? 1 : 0);
   const float d = 128.0f / 255.0f;  // the clear value as stored
-  const float v = drawn ? Blended(c.blendType, kColor[0], kColor[3], d) : d;
+  float v[3];
+  for (int k = 0; k < 3; ++k) v[k] = drawn ? Blended(c.blendType, kColor[k], kColor[3], d) : d;
+  const Rgb want = Bytes(v[0], v[1], v[2]);
   const std::vector<uint32_t> px = ReadWindow();
-  EXPECT_TRUE(Near(At(px, 320, 240), Bytes(v, v, v)));
-  EXPECT_TRUE(Near(At(px, 0, 0), Bytes(v, v, v)));
-  EXPECT_TRUE(Near(At(px, 639, 479), Bytes(v, v, v)));
+  EXPECT_TRUE(Near(At(px, 320, 240), want));
+  EXPECT_TRUE(Near(At(px, 0, 0), want));
+  EXPECT_TRUE(Near(At(px, 639, 479), want));
   delete quad;
 }
 
