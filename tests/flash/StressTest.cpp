@@ -1,0 +1,216 @@
+// Fixed-seed random and hostile shapes on every pixel format: nothing may
+// be read or written outside the data and the target (run under the
+// sanitizers), and the last column and row stay unwritten.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "BitmapCharacter.h"
+#include "CharacterDictionary.h"
+#include "FlashTestSupport.h"
+#include "ShapeCharacter.h"
+
+namespace {
+
+using flashtest::Canvas;
+using flashtest::ShapeWriter;
+
+struct Fixture {
+  swf::CharacterDictionary dict;
+  Fixture() {
+    auto* bm = new swf::BitmapCharacter(3);
+    std::unique_ptr<uint8_t[]> px(new uint8_t[8 * 8]);
+    std::unique_ptr<uint8_t[]> alpha(new uint8_t[8 * 8]);
+    for (int i = 0; i < 64; ++i) px[i] = static_cast<uint8_t>(i * 7), alpha[i] = static_cast<uint8_t>(i * 4);
+    std::unique_ptr<swf::RgbaColor[]> map(new swf::RgbaColor[256]);
+    bm->setImage(8, 8, 8, std::move(px), std::move(map), 5, std::move(alpha));
+    dict.addCharacter(bm);
+    dict.addCharacter(new swf::ShapeCharacter(4, 1));
+  }
+};
+
+// One target per format, reused across shapes: cleared before each draw.
+template <class Device>
+struct Target {
+  Canvas<Device> c;
+  explicit Target(int bpp) : c(48, 40, bpp) {
+    c.device->setMovieDimensions(48 * 20, 40 * 20);
+    c.device->setBackgroundColor(swf::MakeColor(0, 0, 0));
+    c.device->setClipBox(swf::MakeBounds(0, 48 * 20, 0, 40 * 20));
+  }
+  // Draws data as a shape of each version in both modes.
+  void draw(Fixture& fx, const std::vector<uint8_t>& data, const swf::AffineMatrix& m) {
+    c.device->clearToBackground();
+    swf::ColorTransform cx;
+    cx.aMul = 0.75f;
+    cx.rAdd = 40;
+    for (int version = 1; version <= 3; ++version) {
+      swf::ShapeCharacter s(1, version);
+      s.setShapeData(data.data(), data.size());
+      s.hasStyles = version != 1 || data.size() % 2;
+      s.withAlpha = version == 3;
+      s.dictionary = &fx.dict;
+      s.execute(c.device.get(), &m, version == 2 ? &cx : nullptr);
+      int spans = 0;
+      s.getRegion(c.device.get(), &m, &spans, [](void* d, int, int, int) { ++*static_cast<int*>(d); });
+      c.device->setClipBox(swf::MakeBounds(0, 48 * 20, 0, 40 * 20));
+    }
+    ASSERT_TRUE(c.guardsIntact());
+    const int bpp = c.bpp;
+    for (int y = 0; y < 40; ++y)
+      for (int i = 0; i < bpp; ++i) ASSERT_EQ(c.at(47, y)[i], 0) << "last column";
+    for (int x = 0; x < 48; ++x)
+      for (int i = 0; i < bpp; ++i) ASSERT_EQ(c.at(x, 39)[i], 0) << "bottom row";
+  }
+};
+
+struct AllFormats {
+  Target<swf::Rgb565Device> t16{2};
+  Target<swf::Bgr24Device> t24{3};
+  Target<swf::Xrgb32Device> t32{4};
+  void draw(Fixture& fx, const std::vector<uint8_t>& data, const swf::AffineMatrix& m) {
+    t16.draw(fx, data, m);
+    t24.draw(fx, data, m);
+    t32.draw(fx, data, m);
+  }
+};
+
+swf::AffineMatrix RandomMatrix(std::mt19937& rng) {
+  std::uniform_real_distribution<float> scale(-40.0f, 40.0f);
+  std::uniform_int_distribution<int> coin(0, 3);
+  swf::AffineMatrix m;
+  const int kind = coin(rng);
+  if (kind == 0) return m;
+  m.a = scale(rng);
+  m.d = scale(rng);
+  if (kind >= 2) {
+    m.b = scale(rng);
+    m.c = scale(rng);
+  }
+  if (kind == 3) {
+    m.a = m.d = 0.0f;  // degenerate fills and mirrored quarter turns
+  }
+  m.tx = std::uniform_int_distribution<int>(-40000, 40000)(rng);
+  m.ty = std::uniform_int_distribution<int>(-40000, 40000)(rng);
+  return m;
+}
+
+// A well-formed shape with random styles and records, coordinates from
+// small to near the int range.
+std::vector<uint8_t> RandomShape(std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto color = [&]() { return swf::MakeColor(pick(0, 255), pick(0, 255), pick(0, 255), pick(0, 255)); };
+  ShapeWriter w(pick(0, 1) == 1);
+  const int fills = pick(0, 4);
+  w.fillCount(fills);
+  for (int i = 0; i < fills; ++i) {
+    switch (pick(0, 3)) {
+      case 0:
+        w.solid(color());
+        break;
+      case 1:
+      case 2: {
+        std::vector<std::pair<int, swf::RgbaColor>> recs;
+        const int n = pick(0, 10);
+        for (int j = 0; j < n; ++j) recs.push_back({pick(0, 255), color()});
+        w.w.u8(pick(0, 1) ? 0x10 : 0x12);
+        w.w.matrix(true, pick(-200000, 200000), pick(-200000, 200000), pick(0, 1), pick(-70000, 70000),
+                   pick(-70000, 70000), pick(-100000, 100000), pick(-100000, 100000));
+        w.w.u8(n);
+        for (auto& r : recs) {
+          w.w.u8(r.first);
+          w.color(r.second);
+        }
+        break;
+      }
+      default:
+        w.bitmap(pick(0, 1) ? 0x40 : 0x41, pick(2, 5), pick(-3000000, 3000000), pick(-5000, 5000),
+                 pick(-5000, 5000));
+    }
+  }
+  const int lines = pick(0, 3);
+  w.lineCount(lines);
+  for (int i = 0; i < lines; ++i) w.line(pick(0, 2000), color());
+  w.indexBits(3, 2);
+  const int records = pick(1, 40);
+  const int range = pick(0, 2) == 0 ? (1 << 20) : 3000;
+  for (int i = 0; i < records; ++i) {
+    switch (pick(0, 3)) {
+      case 0:
+        w.change(pick(0, 1), pick(-range, range), pick(-range, range), pick(-1, 5), pick(-1, 5), pick(-1, 3));
+        break;
+      case 1:
+        w.lineTo(pick(-range, range) / 8, pick(-range, range) / 8);
+        break;
+      case 2:
+        w.curveTo(pick(-range, range) / 8, pick(-range, range) / 8, pick(-range, range) / 8,
+                  pick(-range, range) / 8);
+        break;
+      default:
+        w.lineTo(0, pick(-4000, 4000));
+    }
+  }
+  if (pick(0, 3) != 0) w.end();
+  return w.w.bytes;
+}
+
+TEST(StressTest, RandomWellFormedShapes) {
+  Fixture fx;
+  AllFormats targets;
+  std::mt19937 rng(20240611);
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<uint8_t> data = RandomShape(rng);
+    targets.draw(fx, data, RandomMatrix(rng));
+    if (HasFatalFailure()) FAIL() << "shape " << i;
+  }
+}
+
+TEST(StressTest, RandomBytes) {
+  Fixture fx;
+  AllFormats targets;
+  std::mt19937 rng(77);
+  for (int i = 0; i < 600; ++i) {
+    std::vector<uint8_t> data(std::uniform_int_distribution<int>(0, 200)(rng));
+    for (uint8_t& b : data) b = static_cast<uint8_t>(rng());
+    targets.draw(fx, data, RandomMatrix(rng));
+    if (HasFatalFailure()) FAIL() << "bytes " << i;
+  }
+}
+
+TEST(StressTest, HostileGeometry) {
+  Fixture fx;
+  AllFormats targets;
+  // A 100-pixel stroke under a x30 placement, and a move near the int
+  // limit followed by edges back into view.
+  ShapeWriter zoom;
+  zoom.fillCount(0);
+  zoom.lineCount(1);
+  zoom.line(2000, swf::MakeColor(255, 255, 255));
+  zoom.indexBits(0, 1);
+  zoom.change(true, -100000, -100000, -1, -1, 1);
+  zoom.lineTo(120000, 130000);
+  zoom.curveTo(60000, -60000, 60000, 60000);
+  zoom.end();
+  swf::AffineMatrix x30;
+  x30.a = x30.d = 30.0f;
+  targets.draw(fx, zoom.w.bytes, x30);
+
+  ShapeWriter far;
+  far.fillCount(1);
+  far.solid(swf::MakeColor(255, 0, 0));
+  far.lineCount(1);
+  far.line(40, swf::MakeColor(0, 255, 0));
+  far.indexBits(1, 1);
+  far.change(true, (1 << 30) - 1, (1 << 30) - 1, -1, 1, 1);
+  far.lineTo(-(1 << 16) + 1, 0);
+  for (int i = 0; i < 40; ++i) far.lineTo(-(1 << 16) + 1, -(1 << 16) + 1);
+  far.lineTo(0, (1 << 16) - 1);
+  far.end();
+  swf::AffineMatrix big;
+  big.a = big.d = 16384.0f;
+  targets.draw(fx, far.w.bytes, big);
+  targets.draw(fx, far.w.bytes, swf::AffineMatrix());
+}
+
+}  // namespace
