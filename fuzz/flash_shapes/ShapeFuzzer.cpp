@@ -36,31 +36,38 @@ float ScaleFrom(uint8_t b) {
   return kScales[b & 7];
 }
 
+// One small target per format, kept across inputs; each input is drawn
+// over a fresh clear.
 template <class Device>
-void Draw(const uint8_t* data, size_t size, const swf::AffineMatrix& m, int version,
-          const swf::ColorTransform* cx, int bpp) {
-  constexpr int kW = 24, kH = 20;
-  std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * bpp);
+struct Target {
+  static constexpr int kW = 24, kH = 20;
+  std::vector<uint8_t> pixels;
   swf::RenderTarget t;
-  t.pixels = pixels.data();
-  t.width = kW;
-  t.height = kH;
-  t.bytesPerLine = kW * bpp;
-  t.bytesPerPixel = bpp;
-  Device device(&t);
-  device.setMovieDimensions(kW * 20, kH * 20);
-  device.setBackgroundColor(swf::MakeColor(1, 2, 3));
-  device.setClipBox(swf::MakeBounds(-100, kW * 20 + 100, -100, kH * 20 + 100));
-  device.clearToBackground();
-  swf::ShapeCharacter s(3, version);
-  s.setShapeData(data, size);
-  s.hasStyles = version != 0;
-  s.withAlpha = version == 3;
-  s.dictionary = Dictionary();
-  s.execute(&device, &m, cx);
-  int spans = 0;
-  s.getRegion(&device, &m, &spans, [](void* d, int, int, int) { ++*static_cast<int*>(d); });
-}
+  Device* device;
+  explicit Target(int bpp) : pixels(static_cast<size_t>(kW) * kH * bpp) {
+    t.pixels = pixels.data();
+    t.width = kW;
+    t.height = kH;
+    t.bytesPerLine = kW * bpp;
+    t.bytesPerPixel = bpp;
+    device = new Device(&t);
+    device->setMovieDimensions(kW * 20, kH * 20);
+    device->setBackgroundColor(swf::MakeColor(1, 2, 3));
+  }
+  void draw(const uint8_t* data, size_t size, const swf::AffineMatrix& m, int version,
+            const swf::ColorTransform* cx) {
+    device->setClipBox(swf::MakeBounds(-100, kW * 20 + 100, -100, kH * 20 + 100));
+    device->clearToBackground();
+    swf::ShapeCharacter s(3, version);
+    s.setShapeData(data, size);
+    s.hasStyles = version != 0;
+    s.withAlpha = version == 3;
+    s.dictionary = Dictionary();
+    s.execute(device, &m, cx);
+    int spans = 0;
+    s.getRegion(device, &m, &spans, [](void* d, int, int, int) { ++*static_cast<int*>(d); });
+  }
+};
 
 }  // namespace
 
@@ -82,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const swf::ColorTransform* transform = (data[0] & 0x40) ? &cx : nullptr;
   data += 4;
   size -= 4;
-  Draw<swf::Rgb565Device>(data, size, m, version, transform, 2);
-  Draw<swf::Bgr24Device>(data, size, m, version, transform, 3);
-  Draw<swf::Xrgb32Device>(data, size, m, version, transform, 4);
+  static Target<swf::Rgb565Device> t16(2);
+  static Target<swf::Bgr24Device> t24(3);
+  static Target<swf::Xrgb32Device> t32(4);
+  t16.draw(data, size, m, version, transform);
+  t24.draw(data, size, m, version, transform);
+  t32.draw(data, size, m, version, transform);
   return 0;
 }
