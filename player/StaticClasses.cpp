@@ -1,0 +1,18 @@
+#include "StaticClasses.h"
+
+#include "Kernel.h"
+
+// Factories of the built-in classes; the executable exports them for
+// plug-in libraries as well.
+extern "C" {
+void CreateClass_fXML(void* kernel);
+void CreateClass_rOGL(void* kernel);
+}
+
+void RegisterStaticClasses(Kernel* kernel) {
+  PluginFactory factories[] = {
+      &CreateClass_fXML,
+      &CreateClass_rOGL,
+  };
+  for (PluginFactory factory : factories) factory(kernel);
+}
