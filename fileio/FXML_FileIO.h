@@ -71,8 +71,8 @@ class FXML_FileIO : public FileIO {
 
  private:
   // ---- writer ----
-  void WriteLine(const char* text, size_t length);
-  void WriteLine(const std::string& text) { WriteLine(text.data(), text.size()); }
+  // Indentation, then the text and its line feed (appended to it).
+  void WriteLine(std::string& text);
   void WriteDataLine(const char* type, const char* name, const char* value, size_t length);
 
   // ---- scanner ----

@@ -25,6 +25,15 @@ int HexDigitValue(int c) {
   return 0;
 }
 
+// HexDigitValue by table, for the string data loop.
+struct HexTable {
+  unsigned char value[256];
+  HexTable() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = static_cast<unsigned char>(HexDigitValue(c));
+  }
+};
+const HexTable kHex;
+
 // Decimal conversions in the manner of atoi/atof: leading blanks, optional
 // sign, digits; unreadable text gives 0. Integers saturate to the int range.
 int ParseInt(const char* text) {
@@ -207,10 +216,22 @@ bool FXML_FileIO::DecodeDirect(unsigned char* out, int length) {
   const std::type_info& type = typeid(*m_pStream);
   if (type != typeid(MemoryFile) && type != typeid(BaseFile)) return false;
   const unsigned char* data = m_pStream->m_pData;
-  if (!data) return false;
+  if (!data || m_iPos < 0 || m_iEnd > m_pStream->m_iSize) return false;
   const unsigned char* p = data + m_iPos;
   const unsigned char* end = data + m_iEnd;
-  for (int i = 0; i < length; ++i) {
+  int i = 0;
+  // While a whole escape fits, no byte needs its own end check.
+  for (; i < length && end - p >= 6; ++i) {
+    const unsigned char c = *p;
+    if (c == '&') {
+      out[i] = static_cast<unsigned char>(kHex.value[p[3]] * 16 + kHex.value[p[4]]);
+      p += 6;
+    } else {
+      out[i] = c;
+      ++p;
+    }
+  }
+  for (; i < length; ++i) {
     if (p >= end) {
       m_bFailed = true;
       break;
@@ -222,7 +243,7 @@ bool FXML_FileIO::DecodeDirect(unsigned char* out, int length) {
         m_bFailed = true;
         break;
       }
-      c = static_cast<unsigned char>(HexDigitValue(p[2]) * 16 + HexDigitValue(p[3]));
+      c = static_cast<unsigned char>(kHex.value[p[2]] * 16 + kHex.value[p[3]]);
       p += 5;
     }
     out[i] = c;

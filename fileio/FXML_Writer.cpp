@@ -42,10 +42,9 @@ const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-void FXML_FileIO::WriteLine(const char* text, size_t length) {
+void FXML_FileIO::WriteLine(std::string& line) {
   if (!m_pStream) return;
   for (int i = 0; i < m_iDepth; ++i) m_pStream->WriteByte(9);
-  std::string line(text, length);
   line.push_back('\n');
   m_pStream->WriteString(line.c_str());
 }

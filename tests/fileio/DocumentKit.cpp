@@ -18,19 +18,25 @@
 
 namespace {
 
+// The slots every test node class adds: channel 40, parameters 0 and 5.
+void AddTestSlots(BasePlugin* node) {
+  node->m_pChannels[40] = new Channel("Extra", 0.0f, -10.0f, 10.0f);
+  node->m_pParameters[0] = new BaseParameter("Texture", ParamResourceName, "");
+  // Made as a text parameter and turned into an integer one: the integer
+  // constructor builds a whole scene node's channels, which tests that
+  // load thousands of documents cannot afford.
+  BaseParameter* p = new BaseParameter("Resolution", ParamResourceName, "");
+  delete[] p->m_pData;
+  p->m_pData = nullptr;
+  p->m_iType = ParamInteger;
+  p->m_iValue = 256;
+  node->m_pParameters[5] = p;
+}
+
 class TestNode : public BasePlugin {
  public:
   TestNode(const char* name, const char* id, int kind) : BasePlugin(name), m_id(id), m_kind(kind) {
-    m_pChannels[40] = new Channel("Extra", 0.0f, -10.0f, 10.0f);
-    m_pParameters[0] = new BaseParameter("Texture", ParamResourceName, "");
-    // Made as a text parameter and turned into an integer one: the integer
-    // constructor builds a whole scene node's channels, which tests that
-    // load thousands of documents cannot afford.
-    m_pParameters[5] = new BaseParameter("Resolution", ParamResourceName, "");
-    delete[] m_pParameters[5]->m_pData;
-    m_pParameters[5]->m_pData = nullptr;
-    m_pParameters[5]->m_iType = ParamInteger;
-    m_pParameters[5]->m_iValue = 256;
+    AddTestSlots(this);
   }
   ClassCode ClassId() override { return StringToId(m_id); }
   int Kind() override { return m_kind; }
@@ -41,6 +47,32 @@ class TestNode : public BasePlugin {
  private:
   const char* m_id;
   int m_kind;
+};
+
+// The same slots without the standard channels.
+class LeanTestNode : public BasePlugin {
+ public:
+  LeanTestNode(const char* name, const char* id, int kind)
+      : BasePlugin(name, NoStandardChannels{}), m_id(id), m_kind(kind) {
+    AddTestSlots(this);
+  }
+  ClassCode ClassId() override { return StringToId(m_id); }
+  int Kind() override { return m_kind; }
+  BasePlugin* Create(const char* name) override {
+    return new (std::nothrow) LeanTestNode(name, m_id, m_kind);
+  }
+
+ private:
+  const char* m_id;
+  int m_kind;
+};
+
+// A light object of kind 4, as texture classes are: no channels, no children.
+class TestTexture : public BasePlugin {
+ public:
+  ClassCode ClassId() override { return StringToId("tTST"); }
+  int Kind() override { return KindTexture; }
+  BasePlugin* Create(const char*) override { return new (std::nothrow) TestTexture(); }
 };
 
 void FreeObject(BasePlugin* object);
@@ -121,10 +153,15 @@ void ResetKernel(Kernel* kernel) {
   kernel->m_pResources = new NamedList("Kernel-Resources");
 }
 
-void RegisterTestClasses(Kernel* kernel) {
-  kernel->RegisterPluginClass(new TestNode("", "oTST", KindObject));
-  kernel->RegisterPluginClass(new TestNode("", "cTST", KindCamera));
-  kernel->RegisterPluginClass(new TestNode("", "tTST", KindTexture));
+void RegisterTestClasses(Kernel* kernel, bool lean) {
+  if (lean) {
+    kernel->RegisterPluginClass(new LeanTestNode("", "oTST", KindObject));
+    kernel->RegisterPluginClass(new LeanTestNode("", "cTST", KindCamera));
+  } else {
+    kernel->RegisterPluginClass(new TestNode("", "oTST", KindObject));
+    kernel->RegisterPluginClass(new TestNode("", "cTST", KindCamera));
+  }
+  kernel->RegisterPluginClass(new TestTexture());
 }
 
 void AddKey(BasePlugin* object, int slot, float time, float value, int flags, float tension,
@@ -197,26 +234,27 @@ void BuildSmallDocument(Kernel* kernel, bool fewChannels) {
   DemoSettings& s = *kernel->m_pSettings;
   s.m_fLength = 12.5f;
   std::strcpy(s.m_szMusic, "tune_1.mp3");
-  const int rootKeeps[] = {ChPositionX, ChOpacity, -1};
+  const int none[] = {-1};
+  const int rootKeeps[] = {ChPositionX, -1};
+  const int extraOnly[] = {40, -1};
   BasePlugin* root = kernel->m_pRootNode;
   if (fewChannels) KeepChannels(root, rootKeeps);
   AddKey(root, ChPositionX, 2.25f, -3.0f, 2, 0.0f, 0.5f, -0.25f);
 
-  const int nodeKeeps[] = {ChAngle, 40, -1};
   BasePlugin* a = AddNode(kernel, root, "oTST", "Plane A", -1.5f, 6.0f);
-  if (fewChannels) KeepChannels(a, nodeKeeps);
+  if (fewChannels) KeepChannels(a, extraOnly);
   AddKey(a, 40, 1.0f, 9.5f, 34, 0.5f);
   SetText(a, 0, "logo_a.gif");
-  BasePlugin* cam = AddNode(kernel, a, "cTST", "Cam", 0.0f, 3.0f);
-  const int none[] = {-1};
-  if (fewChannels) KeepChannels(cam, none);
   a->m_pParameters[5]->m_iValue = -7;
-  BasePlugin* b = AddNode(kernel, root, "base", "B", 0.5f, 1.0f);
+  BasePlugin* cam = AddNode(kernel, a, "cTST", "Cam", 0.0f, 3.0f);
+  if (fewChannels) KeepChannels(cam, none);
+  BasePlugin* b = AddNode(kernel, root, "oTST", "B", 0.5f, 1.0f);
   if (fewChannels) KeepChannels(b, none);
 
-  unsigned char all[256];
-  for (int i = 0; i < 256; ++i) all[i] = static_cast<unsigned char>(i);
-  AddResource(kernel, "logo_a.gif", all, 256);
+  // Plain bytes and bytes the writer must escape, ending in 0xFF.
+  const unsigned char bytes[16] = {0x00, 0x01, '"', '&', '<', '>', '\n', 0x7F,
+                                   0x80, 'a',  'Z', '9', ' ', '/', '_',  0xFF};
+  AddResource(kernel, "logo_a.gif", bytes, 16);
   AddResource(kernel, "empty", nullptr, 0);
 }
 

@@ -44,8 +44,10 @@ void ResetKernel(Kernel* kernel);
 // Test classes: "oTST" a scene node with the standard channels, an extra
 // channel in slot 40 ("Extra"), a text parameter in slot 0 ("Texture") and
 // an integer parameter in slot 5 ("Resolution", 256); "cTST" the same as a
-// camera (kind 11); "tTST" a named object of kind 4 (texture).
-void RegisterTestClasses(Kernel* kernel);
+// camera (kind 11); "tTST" a light object of kind 4, as textures are.
+// Lean ones lack the standard channels: cheap for loading many documents
+// written with fewChannels.
+void RegisterTestClasses(Kernel* kernel, bool lean = false);
 
 // Adds a key to a channel slot of an object.
 void AddKey(BasePlugin* object, int slot, float time, float value, int flags = 1,
@@ -63,7 +65,8 @@ bool LoadDocument(Kernel* kernel, const std::string& text);
 // The production kept as the embedded document: base nodes and two resources.
 void BuildSampleProduction(Kernel* kernel);
 // A small tree (a few KB of text) using every kind of entry: channels with
-// keys, text and integer parameters, nested nodes, resources of all bytes.
+// keys, text and integer parameters, nested nodes, a camera, a resource of
+// escaped and plain bytes, an empty resource.
 // Needs RegisterTestClasses. With fewChannels most channel slots are
 // emptied first, which keeps the text small but means a kernel loading it
 // saves the classes' full channel sets back.

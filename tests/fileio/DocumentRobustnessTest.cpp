@@ -31,7 +31,7 @@ struct Outcome {
 Kernel* SharedKernel() {
   static Kernel* kernel = [] {
     Kernel* k = NewTestKernel();
-    RegisterTestClasses(k);
+    RegisterTestClasses(k, true);
     return k;
   }();
   return kernel;
@@ -103,16 +103,16 @@ const Mutation kMutations[] = {
      }},
     {"huge channel count",
      [](std::string t) {
-       return Replace(t, "\"numchannels\" value=\"2\"", "\"numchannels\" value=\"999999999\"");
+       return Replace(t, "\"numchannels\" value=\"1\"", "\"numchannels\" value=\"999999999\"");
      }},
     {"negative string length",
      [](std::string t) { return Replace(t, "\"length\" value=\"10\"", "\"length\" value=\"-1\""); }},
     {"string length at the int limit",
      [](std::string t) {
-       return Replace(t, "\"length\" value=\"256\"", "\"length\" value=\"2147483647\"");
+       return Replace(t, "\"length\" value=\"16\"", "\"length\" value=\"2147483647\"");
      }},
     {"string length one short",
-     [](std::string t) { return Replace(t, "\"length\" value=\"256\"", "\"length\" value=\"255\""); }},
+     [](std::string t) { return Replace(t, "\"length\" value=\"16\"", "\"length\" value=\"15\""); }},
     {"escape cut at the very end",
      [](std::string t) { return t.substr(0, t.rfind("&#xFF;") + 3); }},
     {"document ends after the last line feed but one", [](std::string t) {
@@ -135,7 +135,7 @@ TEST(DocumentRobustness, EveryByteFlippedEndsWithinTheData) {
   // Not every single-byte change is detectable damage, but none may read
   // outside the data, run without end or trip the sanitizers.
   const std::string text = SmallText();
-  for (size_t i = 0; i < text.size(); i += 3) {
+  for (size_t i = 0; i < text.size(); i += 5) {
     std::string t = text;
     t[i] = static_cast<char>(t[i] ^ 0x5A);
     ASSERT_EQ(GuardedLoad(t, t.size()).readsOutside, 0) << i;

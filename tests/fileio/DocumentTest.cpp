@@ -144,6 +144,9 @@ Kernel* RichKernel() {
   BasePlugin* deeper = k->CreateObject("oTST", "Deeper");
   grand->m_pChildren->AddUnnamed(deeper);
   deeper->m_pParameters[0]->m_iType = 3;
+  unsigned char all[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<unsigned char>(i);
+  AddResource(k, "all.bin", all, 256);
   return k;
 }
 
@@ -176,7 +179,7 @@ TEST(DocumentRoundTrip, LoadRebuildsTreeChannelsParametersAndResources) {
   EXPECT_EQ(a->m_fFrom, -1.5f);
   EXPECT_EQ(a->m_fTo, 6.0f);
   EXPECT_STREQ(b->m_szName, "B");
-  EXPECT_EQ(b->ClassId(), StringToId("base"));
+  EXPECT_EQ(b->ClassId(), StringToId("oTST"));
 
   Channel* angle = a->m_pChannels[ChAngle];
   ASSERT_EQ(angle->KeyCount(), 3);
@@ -202,11 +205,11 @@ TEST(DocumentRoundTrip, LoadRebuildsTreeChannelsParametersAndResources) {
   EXPECT_EQ(deeper->m_pParameters[0]->m_iType, ParamText);
   EXPECT_STREQ(deeper->m_pParameters[0]->m_pData, "");
 
-  ASSERT_EQ(k->m_pResources->Count(), 2);
-  BaseResource* gif = k->FindResourceByName("logo_a.gif");
-  ASSERT_NE(gif, nullptr);
-  ASSERT_EQ(gif->GetSize(), 256);
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(gif->GetData()[i], i);
+  ASSERT_EQ(k->m_pResources->Count(), 3);
+  BaseResource* all = k->FindResourceByName("all.bin");
+  ASSERT_NE(all, nullptr);
+  ASSERT_EQ(all->GetSize(), 256);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(all->GetData()[i], i);
   BaseResource* empty = k->FindResourceByName("empty");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetSize(), 0);
@@ -260,9 +263,9 @@ const LoadCase kLoadCases[] = {
      }},
     {"resource length comes from its data, not its size",
      [](const std::string& t) {
-       return Edit(t, "name=\"size\" value=\"256\"", "name=\"size\" value=\"10\"");
+       return Edit(t, "name=\"size\" value=\"16\"", "name=\"size\" value=\"10\"");
      },
-     true, [](Kernel* k) { EXPECT_EQ(k->FindResourceByName("logo_a.gif")->GetSize(), 256); }},
+     true, [](Kernel* k) { EXPECT_EQ(k->FindResourceByName("logo_a.gif")->GetSize(), 16); }},
     {"numresources 0 leaves the list empty",
      [](const std::string& t) {
        std::string s = Edit(t, "name=\"numresources\" value=\"2\"", "name=\"numresources\" value=\"0\"");
@@ -271,16 +274,16 @@ const LoadCase kLoadCases[] = {
      },
      true, [](Kernel* k) { EXPECT_EQ(k->m_pResources->Count(), 0); }},
     {"unknown class ends the load, earlier nodes stay",
-     [](const std::string& t) { return Edit(t, "value=\"base\"/>", "value=\"oXYZ\"/>", "value=\"B\""); },
+     [](const std::string& t) { return Edit(t, "value=\"oTST\"/>", "value=\"oXYZ\"/>", "value=\"B\""); },
      false, [](Kernel* k) { EXPECT_EQ(k->m_pRootNode->m_pChildren->Count(), 1); }},
     {"texture class refused as a node",
-     [](const std::string& t) { return Edit(t, "value=\"base\"/>", "value=\"tTST\"/>", "value=\"B\""); },
+     [](const std::string& t) { return Edit(t, "value=\"oTST\"/>", "value=\"tTST\"/>", "value=\"B\""); },
      false, [](Kernel* k) { EXPECT_EQ(k->m_pRootNode->m_pChildren->Count(), 1); }},
     {"channel class refused as a node",
-     [](const std::string& t) { return Edit(t, "value=\"base\"/>", "value=\"chan\"/>", "value=\"B\""); },
+     [](const std::string& t) { return Edit(t, "value=\"oTST\"/>", "value=\"chan\"/>", "value=\"B\""); },
      false, [](Kernel* k) { EXPECT_EQ(k->m_pRootNode->m_pChildren->Count(), 1); }},
     {"resource class refused as a node",
-     [](const std::string& t) { return Edit(t, "value=\"base\"/>", "value=\"rsrc\"/>", "value=\"B\""); },
+     [](const std::string& t) { return Edit(t, "value=\"oTST\"/>", "value=\"rsrc\"/>", "value=\"B\""); },
      false, [](Kernel* k) { EXPECT_EQ(k->m_pRootNode->m_pChildren->Count(), 1); }},
     {"parameter index 64",
      [](const std::string& t) {

@@ -1,0 +1,58 @@
+// Loads any bytes as a project document, twice: once through a plain file
+// (string data decoded straight from memory) and once through a file that
+// serves every byte by call. Both must end, agree, and stay inside the data.
+#include <cstddef>
+#include <cstdint>
+
+#include "DocumentKit.h"
+#include "FXML_FileIO.h"
+#include "Kernel.h"
+#include "NamedList.h"
+
+namespace {
+
+Kernel* FuzzKernel() {
+  static Kernel* kernel = [] {
+    Kernel* k = NewTestKernel();
+    // Only "base" of the kernel's own classes: the others are refused as
+    // nodes and, as refused objects are never freed, would pile up.
+    NamedList* own = k->m_pClassPlugins;
+    k->m_pClassPlugins = new NamedList("fuzz classes");
+    k->RegisterPluginClass(static_cast<BasePlugin*>(own->FindByName("base")));
+    RegisterTestClasses(k, true);
+    return k;
+  }();
+  return kernel;
+}
+
+struct Result {
+  bool loaded;
+  int position;
+};
+
+Result LoadFrom(BaseFile& file) {
+  Kernel* k = FuzzKernel();
+  FXML_FileIO io;
+  io.SetStream(&file);
+  Result r{io.Load(k, nullptr), file.Tell()};
+  ResetKernel(k);
+  return r;
+}
+
+}  // namespace
+
+// Memory freed by the loads is reused sooner: every input allocates and
+// frees whole trees. (The environment's ASAN_OPTIONS still take precedence.)
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
+  BaseFile plain(data, static_cast<int>(size));
+  GuardedFile guarded(data, static_cast<int>(size));
+  const Result a = LoadFrom(plain);
+  const Result b = LoadFrom(guarded);
+  if (guarded.readsOutside != 0) __builtin_trap();
+  if (a.loaded != b.loaded || a.position != b.position) __builtin_trap();
+  if (a.position < 0 || a.position > static_cast<int>(size)) __builtin_trap();
+  return 0;
+}
