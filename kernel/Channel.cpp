@@ -162,6 +162,8 @@ bool Channel::Load(Kernel*, FileIO* io) {
   m_iKeysInGroup = io->ReadDataByte();
   m_fMin = io->ReadDataFloat();
   m_fMax = io->ReadDataFloat();
+  // The stored keys replace the old ones, which nothing else refers to.
+  for (int i = 0; i < KeyCount(); ++i) delete m_pKeys->Nth<Keyframe>(i);
   delete m_pKeys;
   m_pKeys = new NamedList("keyframes");
   io->ReadOpenElement("keyframes");
