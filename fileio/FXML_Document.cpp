@@ -226,36 +226,30 @@ bool FXML_FileIO::LoadNode(BasePlugin* node, BasePlugin* parent, int level) {
   return !m_bFailed;
 }
 
-bool FXML_FileIO::LoadChannelEntries(BasePlugin* owner) {
-  const int count = ReadParameterInt("numchannels");
+// Channel and parameter entries: each names an existing slot of the owner
+// and carries that object's own data.
+template <class Slot, int N>
+bool FXML_FileIO::LoadEntries(Slot* (&slots)[N], const char* countName) {
+  const int count = ReadParameterInt(countName);
   for (int i = 0; i < count && !m_bFailed; ++i) {
     ReadOpenElement("node");
     delete[] ReadParameter("name");
     const int index = ReadParameterInt("index");
-    if (m_bFailed || index < 0 || index >= kChannelSlots || !owner->m_pChannels[index])
-      return false;
+    if (m_bFailed || index < 0 || index >= N || !slots[index]) return false;
     ReadBeginCustomData();
-    owner->m_pChannels[index]->Load(m_pCurrentKernel, this);
+    slots[index]->Load(m_pCurrentKernel, this);
     ReadEndCustomData();
     ReadCloseElement();
   }
   return !m_bFailed;
 }
 
+bool FXML_FileIO::LoadChannelEntries(BasePlugin* owner) {
+  return LoadEntries(owner->m_pChannels, "numchannels");
+}
+
 bool FXML_FileIO::LoadParameterEntries(BasePlugin* owner) {
-  const int count = ReadParameterInt("numparameters");
-  for (int i = 0; i < count && !m_bFailed; ++i) {
-    ReadOpenElement("node");
-    delete[] ReadParameter("name");
-    const int index = ReadParameterInt("index");
-    if (m_bFailed || index < 0 || index >= kParameterSlots || !owner->m_pParameters[index])
-      return false;
-    ReadBeginCustomData();
-    owner->m_pParameters[index]->Load(m_pCurrentKernel, this);
-    ReadEndCustomData();
-    ReadCloseElement();
-  }
-  return !m_bFailed;
+  return LoadEntries(owner->m_pParameters, "numparameters");
 }
 
 bool FXML_FileIO::LoadResource(BaseResource* resource) {

@@ -94,6 +94,8 @@ class FXML_FileIO : public FileIO {
 
   // ---- document ----
   bool LoadNode(BasePlugin* node, BasePlugin* parent, int level);
+  template <class Slot, int N>
+  bool LoadEntries(Slot* (&slots)[N], const char* countName);
   bool LoadChannelEntries(BasePlugin* owner);
   bool LoadParameterEntries(BasePlugin* owner);
   bool LoadResource(BaseResource* resource);

@@ -90,27 +90,19 @@ float Channel::GetValue(float t) {
   return Clamp(v);
 }
 
-float Channel::GetLowestKeyValue() {
+float Channel::KeyValueExtreme(bool highest) const {
   const int count = KeyCount();
   if (count == 0) return 0.0f;
   float v = Key(0)->m_fValue;
   for (int i = 1; i < count; ++i) {
-    float k = m_pKeys->Nth<Keyframe>(i)->m_fValue;
-    if (k < v) v = k;
+    const float k = m_pKeys->Nth<Keyframe>(i)->m_fValue;
+    if (highest ? k > v : k < v) v = k;
   }
   return v;
 }
 
-float Channel::GetHighestKeyValue() {
-  const int count = KeyCount();
-  if (count == 0) return 0.0f;
-  float v = Key(0)->m_fValue;
-  for (int i = 1; i < count; ++i) {
-    float k = m_pKeys->Nth<Keyframe>(i)->m_fValue;
-    if (k > v) v = k;
-  }
-  return v;
-}
+float Channel::GetLowestKeyValue() { return KeyValueExtreme(false); }
+float Channel::GetHighestKeyValue() { return KeyValueExtreme(true); }
 
 void Channel::SetKey(float time, float value, float tension, float continuity, float bias) {
   Keyframe* match = nullptr;

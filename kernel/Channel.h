@@ -36,4 +36,5 @@ class Channel : public BasePlugin {
 
  private:
   float Clamp(float v) const;
+  float KeyValueExtreme(bool highest) const;
 };

@@ -272,3 +272,12 @@ void BuildLargeDocument(Kernel* kernel, int bytes) {
   }
   AddResource(kernel, "soundtrack.mp3", data.data(), n);
 }
+
+std::string SmallDocumentText() {
+  Kernel* k = NewTestKernel();
+  RegisterTestClasses(k);
+  BuildSmallDocument(k);
+  std::string text = SaveDocument(k);
+  DiscardKernel(k);
+  return text;
+}

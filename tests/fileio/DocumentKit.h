@@ -71,6 +71,8 @@ void BuildSampleProduction(Kernel* kernel);
 // emptied first, which keeps the text small but means a kernel loading it
 // saves the classes' full channel sets back.
 void BuildSmallDocument(Kernel* kernel, bool fewChannels = true);
+// The text of the small document, saved from a kernel of the test classes.
+std::string SmallDocumentText();
 // A production of about `bytes` bytes of text, mostly one resource of
 // pseudo-random bytes written escaped.
 void BuildLargeDocument(Kernel* kernel, int bytes);

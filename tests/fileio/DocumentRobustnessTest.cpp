@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string SmallText() {
-  Kernel* k = NewTestKernel();
-  RegisterTestClasses(k);
-  BuildSmallDocument(k);
-  std::string text = SaveDocument(k);
-  DiscardKernel(k);
-  return text;
-}
-
 struct Outcome {
   bool result;
   int readsOutside;
@@ -49,7 +40,7 @@ Outcome GuardedLoad(const std::string& text, size_t size) {
 }
 
 TEST(DocumentRobustness, EveryTruncatedPrefixEndsFalseWithinTheData) {
-  const std::string text = SmallText();
+  const std::string text = SmallDocumentText();
   ASSERT_LT(text.size(), 12000u) << "keep the fixture small: every prefix is loaded";
   const Outcome full = GuardedLoad(text, text.size());
   EXPECT_TRUE(full.result);
@@ -63,7 +54,7 @@ TEST(DocumentRobustness, EveryTruncatedPrefixEndsFalseWithinTheData) {
 
 TEST(DocumentRobustness, TruncatedMemoryFileDocumentsEndFalse) {
   // The player's path: a memory file over a zero-terminated block.
-  const std::string text = SmallText();
+  const std::string text = SmallDocumentText();
   Kernel* k = SharedKernel();
   for (size_t n = 0; n < text.size(); n += 7) {
     ASSERT_FALSE(LoadDocument(k, text.substr(0, n))) << n;
@@ -123,7 +114,7 @@ const Mutation kMutations[] = {
 class DocumentMutation : public testing::TestWithParam<Mutation> {};
 
 TEST_P(DocumentMutation, EndsFalseWithinTheData) {
-  const std::string text = GetParam().apply(SmallText());
+  const std::string text = GetParam().apply(SmallDocumentText());
   const Outcome out = GuardedLoad(text, text.size());
   EXPECT_FALSE(out.result) << GetParam().label;
   EXPECT_EQ(out.readsOutside, 0) << GetParam().label;
@@ -134,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DocumentMutation, testing::ValuesIn(kMutations)
 TEST(DocumentRobustness, EveryByteFlippedEndsWithinTheData) {
   // Not every single-byte change is detectable damage, but none may read
   // outside the data, run without end or trip the sanitizers.
-  const std::string text = SmallText();
+  const std::string text = SmallDocumentText();
   for (size_t i = 0; i < text.size(); i += 5) {
     std::string t = text;
     t[i] = static_cast<char>(t[i] ^ 0x5A);

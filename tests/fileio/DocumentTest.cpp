@@ -230,15 +230,6 @@ std::string Edit(std::string text, const std::string& from, const std::string& t
   return text;
 }
 
-std::string SmallText() {
-  Kernel* k = NewTestKernel();
-  RegisterTestClasses(k);
-  BuildSmallDocument(k);
-  std::string text = SaveDocument(k);
-  DiscardKernel(k);
-  return text;
-}
-
 struct LoadCase {
   const char* label;
   std::function<std::string(const std::string&)> edit;
@@ -341,7 +332,7 @@ TEST_P(DocumentLoad, GivesTheResultAndTree) {
   const LoadCase& c = GetParam();
   Kernel* k = NewTestKernel();
   RegisterTestClasses(k);
-  EXPECT_EQ(LoadDocument(k, c.edit(SmallText())), c.result) << c.label;
+  EXPECT_EQ(LoadDocument(k, c.edit(SmallDocumentText())), c.result) << c.label;
   if (c.check) c.check(k);
   DiscardKernel(k);
 }
