@@ -176,13 +176,18 @@ TEST(Channel, LoadReproducesWhatSaveWrote) {
   }
 }
 
+// The items a channel's data starts with, up to its opened key list.
+void WriteChannelHead(RecordingFileIO& io, int numKeys, float min, float max) {
+  io.WriteDataInteger(numKeys, "numkeys");
+  io.WriteDataByte(1, "keysingroup");
+  io.WriteDataFloat(min, "min");
+  io.WriteDataFloat(max, "max");
+  io.OpenElement("keyframes");
+}
+
 TEST(Channel, LoadOfZeroKeysGivesZeroEverywhere) {
   RecordingFileIO io;
-  io.WriteDataInteger(0, "numkeys");
-  io.WriteDataByte(1, "keysingroup");
-  io.WriteDataFloat(3.0f, "min");
-  io.WriteDataFloat(5.0f, "max");
-  io.OpenElement("keyframes");
+  WriteChannelHead(io, 0, 3.0f, 5.0f);
   io.CloseElement();
   Channel ch("c", 4.0f, 3.0f, 5.0f);
   ch.Load(nullptr, &io);
@@ -192,11 +197,7 @@ TEST(Channel, LoadOfZeroKeysGivesZeroEverywhere) {
 
 TEST(Channel, DamagedKeyCountStopsAtTheEndOfTheStream) {
   RecordingFileIO io;
-  io.WriteDataInteger(0x7FFFFFFF, "numkeys");
-  io.WriteDataByte(1, "keysingroup");
-  io.WriteDataFloat(0.0f, "min");
-  io.WriteDataFloat(1.0f, "max");
-  io.OpenElement("keyframes");
+  WriteChannelHead(io, 0x7FFFFFFF, 0.0f, 1.0f);
   Channel ch("c");
   ch.Load(nullptr, &io);
   EXPECT_LE(ch.KeyCount(), 1);
