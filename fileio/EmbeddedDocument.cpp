@@ -1,4 +1,4 @@
-#include "EmbeddedDocument.h"
+#include "fileio/EmbeddedDocument.h"
 
 // Defined by EmbeddedDocument.S around the included data file.
 extern "C" const char fxml_embedded_document[];

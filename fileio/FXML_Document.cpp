@@ -4,16 +4,16 @@
 #include <cstring>
 #include <new>
 
-#include "BaseFile.h"
-#include "BaseParameter.h"
-#include "BaseResource.h"
-#include "Channel.h"
-#include "DebugLog.h"
-#include "DemoSettings.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "NamedList.h"
-#include "Text.h"
+#include "kernel/BaseFile.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BaseResource.h"
+#include "kernel/Channel.h"
+#include "kernel/DebugLog.h"
+#include "kernel/DemoSettings.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "kernel/NamedList.h"
+#include "kernel/Text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FXML_FileIO.h"
+#include "fileio/FXML_FileIO.h"
 
 #include <cstring>
 #include <new>
 
-#include "Kernel.h"
+#include "kernel/Kernel.h"
 
 FXML_FileIO::FXML_FileIO()
     : FileIO(), m_pStream(nullptr), m_pCurrentKernel(nullptr), m_iDepth(0), m_bFailed(false),

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "FileIO.h"
+#include "kernel/FileIO.h"
 
 class BaseFile;
 class BaseResource;

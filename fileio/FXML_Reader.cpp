@@ -8,9 +8,9 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "BaseFile.h"
-#include "FXML_FileIO.h"
-#include "MemoryFile.h"
+#include "kernel/BaseFile.h"
+#include "fileio/FXML_FileIO.h"
+#include "fileio/MemoryFile.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BaseFile.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "Text.h"
+#include "kernel/BaseFile.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "kernel/Text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "MemoryFile.h"
+#include "fileio/MemoryFile.h"
 
 #include <cstring>
 
-#include "MemoryFileSystem.h"
+#include "fileio/MemoryFileSystem.h"
 
 namespace {
 int BlockLength(const void* block) {

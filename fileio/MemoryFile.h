@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseFile.h"
+#include "kernel/BaseFile.h"
 
 class MemoryFileSystem;
 

@@ -1,9 +1,9 @@
-#include "MemoryFileSystem.h"
+#include "fileio/MemoryFileSystem.h"
 
 #include <new>
 
-#include "Kernel.h"
-#include "MemoryFile.h"
+#include "kernel/Kernel.h"
+#include "fileio/MemoryFile.h"
 
 MemoryFileSystem::MemoryFileSystem() : FileSystem() {}
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "FileSystem.h"
+#include "kernel/FileSystem.h"
 
 // Opens files directly over blocks in memory, such as the document compiled
 // into the executable. It keeps no list of the files it opened.

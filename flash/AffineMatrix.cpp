@@ -1,9 +1,9 @@
-#include "AffineMatrix.h"
+#include "flash/AffineMatrix.h"
 
 #include <cmath>
 
-#include "DebugLog.h"
-#include "SaturatingCast.h"
+#include "kernel/DebugLog.h"
+#include "flash/SaturatingCast.h"
 
 namespace swf {
 

@@ -1,4 +1,4 @@
-#include "BitReader.h"
+#include "flash/BitReader.h"
 
 namespace swf {
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "AffineMatrix.h"
-#include "BoundsRect.h"
-#include "ColorTransform.h"
+#include "flash/AffineMatrix.h"
+#include "flash/BoundsRect.h"
+#include "flash/ColorTransform.h"
 
 namespace swf {
 

@@ -1,4 +1,4 @@
-#include "BitmapCharacter.h"
+#include "flash/BitmapCharacter.h"
 
 namespace swf {
 

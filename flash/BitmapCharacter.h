@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Character.h"
-#include "RgbaColor.h"
+#include "flash/Character.h"
+#include "flash/RgbaColor.h"
 
 namespace swf {
 

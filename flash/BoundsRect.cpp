@@ -1,4 +1,4 @@
-#include "BoundsRect.h"
+#include "flash/BoundsRect.h"
 
 namespace swf {
 

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "AffineMatrix.h"
+#include "flash/AffineMatrix.h"
 
 namespace swf {
 

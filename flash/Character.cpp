@@ -1,9 +1,9 @@
-#include "Character.h"
+#include "flash/Character.h"
 
 #include <cstring>
 
-#include "DebugLog.h"
-#include "Diagnostics.h"
+#include "kernel/DebugLog.h"
+#include "flash/Diagnostics.h"
 
 namespace swf {
 

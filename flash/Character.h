@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "AffineMatrix.h"
-#include "BoundsRect.h"
-#include "ColorTransform.h"
-#include "ScanlineCallback.h"
+#include "flash/AffineMatrix.h"
+#include "flash/BoundsRect.h"
+#include "flash/ColorTransform.h"
+#include "flash/ScanlineCallback.h"
 
 namespace swf {
 

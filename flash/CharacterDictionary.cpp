@@ -1,4 +1,4 @@
-#include "CharacterDictionary.h"
+#include "flash/CharacterDictionary.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Character.h"
+#include "flash/Character.h"
 
 namespace swf {
 

@@ -1,6 +1,6 @@
-#include "ColorTransform.h"
+#include "flash/ColorTransform.h"
 
-#include "SaturatingCast.h"
+#include "flash/SaturatingCast.h"
 
 namespace swf {
 

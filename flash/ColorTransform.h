@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "RgbaColor.h"
+#include "flash/RgbaColor.h"
 
 namespace swf {
 

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "flash/Diagnostics.h"
 
 #include <cstdio>
 

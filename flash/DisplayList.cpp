@@ -1,7 +1,7 @@
-#include "DisplayList.h"
+#include "flash/DisplayList.h"
 
-#include "Character.h"
-#include "SaturatingCast.h"
+#include "flash/Character.h"
+#include "flash/SaturatingCast.h"
 
 namespace swf {
 

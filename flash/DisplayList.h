@@ -1,7 +1,7 @@
 #pragma once
-#include "AffineMatrix.h"
-#include "BoundsRect.h"
-#include "ColorTransform.h"
+#include "flash/AffineMatrix.h"
+#include "flash/BoundsRect.h"
+#include "flash/ColorTransform.h"
 
 namespace swf {
 

@@ -1,9 +1,9 @@
-#include "FillPreparation.h"
+#include "flash/FillPreparation.h"
 
 #include <new>
 
-#include "BitmapCharacter.h"
-#include "GraphicDevice.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/GraphicDevice.h"
 
 namespace swf {
 

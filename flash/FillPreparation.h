@@ -1,7 +1,7 @@
 #pragma once
-#include "AffineMatrix.h"
-#include "ColorTransform.h"
-#include "FillStyle.h"
+#include "flash/AffineMatrix.h"
+#include "flash/ColorTransform.h"
+#include "flash/FillStyle.h"
 
 namespace swf {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "AffineMatrix.h"
-#include "RgbaColor.h"
+#include "flash/AffineMatrix.h"
+#include "flash/RgbaColor.h"
 
 namespace swf {
 

@@ -1,9 +1,9 @@
-#include "GraphicDevice.h"
+#include "flash/GraphicDevice.h"
 
 #include <new>
 
-#include "DebugLog.h"
-#include "SaturatingCast.h"
+#include "kernel/DebugLog.h"
+#include "flash/SaturatingCast.h"
 
 namespace swf {
 

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "AffineMatrix.h"
-#include "BoundsRect.h"
-#include "ColorTransform.h"
-#include "EdgeSegment.h"
-#include "FillStyle.h"
-#include "RenderTarget.h"
-#include "RgbaColor.h"
-#include "ScanlineCallback.h"
+#include "flash/AffineMatrix.h"
+#include "flash/BoundsRect.h"
+#include "flash/ColorTransform.h"
+#include "flash/EdgeSegment.h"
+#include "flash/FillStyle.h"
+#include "flash/RenderTarget.h"
+#include "flash/RgbaColor.h"
+#include "flash/ScanlineCallback.h"
 
 namespace swf {
 

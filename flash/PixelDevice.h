@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "BitmapCharacter.h"
-#include "GraphicDevice.h"
-#include "SaturatingCast.h"
-#include "SqrtTable.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/GraphicDevice.h"
+#include "flash/SaturatingCast.h"
+#include "flash/SqrtTable.h"
 
 namespace swf {
 

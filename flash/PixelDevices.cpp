@@ -1,7 +1,7 @@
 // The three pixel formats' span fillers are compiled here once.
-#include "Bgr24Device.h"
-#include "Rgb565Device.h"
-#include "Xrgb32Device.h"
+#include "flash/Bgr24Device.h"
+#include "flash/Rgb565Device.h"
+#include "flash/Xrgb32Device.h"
 
 namespace swf {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "RgbaColor.h"
+#include "flash/RgbaColor.h"
 
 namespace swf {
 

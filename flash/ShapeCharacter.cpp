@@ -1,10 +1,10 @@
-#include "ShapeCharacter.h"
+#include "flash/ShapeCharacter.h"
 
 #include <cstring>
 #include <new>
 
-#include "GraphicDevice.h"
-#include "ShapeWalker.h"
+#include "flash/GraphicDevice.h"
+#include "flash/ShapeWalker.h"
 
 namespace swf {
 

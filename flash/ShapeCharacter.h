@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Character.h"
-#include "FillStyle.h"
+#include "flash/Character.h"
+#include "flash/FillStyle.h"
 
 namespace swf {
 

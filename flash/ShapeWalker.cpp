@@ -1,15 +1,15 @@
-#include "ShapeWalker.h"
+#include "flash/ShapeWalker.h"
 
 #include <cmath>
 #include <new>
 
-#include "BitmapCharacter.h"
-#include "CharacterDictionary.h"
-#include "DebugLog.h"
-#include "FillPreparation.h"
-#include "GraphicDevice.h"
-#include "SaturatingCast.h"
-#include "ShapeCharacter.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/CharacterDictionary.h"
+#include "kernel/DebugLog.h"
+#include "flash/FillPreparation.h"
+#include "flash/GraphicDevice.h"
+#include "flash/SaturatingCast.h"
+#include "flash/ShapeCharacter.h"
 
 namespace swf {
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "AffineMatrix.h"
-#include "BitReader.h"
-#include "ColorTransform.h"
-#include "FillStyle.h"
-#include "ScanlineCallback.h"
+#include "flash/AffineMatrix.h"
+#include "flash/BitReader.h"
+#include "flash/ColorTransform.h"
+#include "flash/FillStyle.h"
+#include "flash/ScanlineCallback.h"
 
 namespace swf {
 

@@ -1,8 +1,8 @@
-#include "Sprite.h"
+#include "flash/Sprite.h"
 
 #include <new>
 
-#include "DebugLog.h"
+#include "kernel/DebugLog.h"
 
 namespace swf {
 

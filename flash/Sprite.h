@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "Character.h"
-#include "Timeline.h"
+#include "flash/Character.h"
+#include "flash/Timeline.h"
 
 namespace swf {
 

@@ -1,4 +1,4 @@
-#include "SqrtTable.h"
+#include "flash/SqrtTable.h"
 
 namespace swf {
 

@@ -1,4 +1,4 @@
-#include "Timeline.h"
+#include "flash/Timeline.h"
 
 namespace swf {
 

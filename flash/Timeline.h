@@ -1,5 +1,5 @@
 #pragma once
-#include "DisplayList.h"
+#include "flash/DisplayList.h"
 
 namespace swf {
 

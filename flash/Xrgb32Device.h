@@ -1,6 +1,6 @@
 #pragma once
-#include "PixelDevice.h"
-#include "PixelFormats.h"
+#include "flash/PixelDevice.h"
+#include "flash/PixelFormats.h"
 
 namespace swf {
 

@@ -1,9 +1,9 @@
-#include "BaseFile.h"
+#include "kernel/BaseFile.h"
 
 #include <cstring>
 #include <limits>
 
-#include "Text.h"
+#include "kernel/Text.h"
 
 BaseFile::BaseFile(FileSystem* owner, const char* name)
     : m_pOwner(owner), m_iSize(0), m_iPosition(0), m_pData(nullptr) {

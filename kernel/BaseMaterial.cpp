@@ -1,12 +1,12 @@
-#include "BaseMaterial.h"
+#include "kernel/BaseMaterial.h"
 
 #include <new>
 
-#include "BaseParameter.h"
-#include "BaseTexture.h"
-#include "Channel.h"
-#include "DebugLog.h"
-#include "Kernel.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BaseTexture.h"
+#include "kernel/Channel.h"
+#include "kernel/DebugLog.h"
+#include "kernel/Kernel.h"
 
 BaseMaterial::BaseMaterial(const char* name) : BaseResource(name), m_Layers(), m_pTextures() {}
 

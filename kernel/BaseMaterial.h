@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseResource.h"
+#include "kernel/BaseResource.h"
 
 class BaseTexture;
 

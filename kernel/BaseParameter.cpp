@@ -1,11 +1,11 @@
-#include "BaseParameter.h"
+#include "kernel/BaseParameter.h"
 
 #include <cstring>
 #include <new>
 
-#include "DebugLog.h"
-#include "FileIO.h"
-#include "Text.h"
+#include "kernel/DebugLog.h"
+#include "kernel/FileIO.h"
+#include "kernel/Text.h"
 
 BaseParameter::BaseParameter(const char* name)
     : BasePlugin(name), m_iType(ParamNone), m_pData(nullptr), m_iValue(0) {}

@@ -1,11 +1,11 @@
-#include "BasePlugin.h"
+#include "kernel/BasePlugin.h"
 
 #include <new>
 
-#include "BaseRenderer.h"
-#include "Channel.h"
-#include "NamedList.h"
-#include "Text.h"
+#include "kernel/BaseRenderer.h"
+#include "kernel/Channel.h"
+#include "kernel/NamedList.h"
+#include "kernel/Text.h"
 
 namespace {
 

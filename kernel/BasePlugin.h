@@ -1,7 +1,7 @@
 #pragma once
-#include "ClassId.h"
-#include "PluginKind.h"
-#include "RenderContext.h"
+#include "kernel/ClassId.h"
+#include "kernel/PluginKind.h"
+#include "kernel/RenderContext.h"
 
 class Channel;
 class BaseParameter;

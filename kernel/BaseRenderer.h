@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "BasePlugin.h"
+#include "kernel/BasePlugin.h"
 
 class BaseMeshBuffer;
 class BaseTexture;

@@ -1,12 +1,12 @@
-#include "BaseResource.h"
+#include "kernel/BaseResource.h"
 
 #include <cstring>
 #include <new>
 
-#include "BaseFile.h"
-#include "DebugLog.h"
-#include "FileIO.h"
-#include "Text.h"
+#include "kernel/BaseFile.h"
+#include "kernel/DebugLog.h"
+#include "kernel/FileIO.h"
+#include "kernel/Text.h"
 
 // Resources carry no channels, so the standard ones are never made.
 BaseResource::BaseResource(const char* name)

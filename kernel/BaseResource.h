@@ -1,5 +1,5 @@
 #pragma once
-#include "BasePlugin.h"
+#include "kernel/BasePlugin.h"
 
 class BaseFile;
 

@@ -1,12 +1,12 @@
-#include "Channel.h"
+#include "kernel/Channel.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "FileIO.h"
-#include "Keyframe.h"
-#include "NamedList.h"
+#include "kernel/FileIO.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
 
 namespace {
 NamedList* NewKeyList(const char* channelName) {

@@ -1,4 +1,4 @@
-#include "ClassId.h"
+#include "kernel/ClassId.h"
 
 ClassCode StringToId(const char* text) {
   ClassCode id = 0;

@@ -1,4 +1,4 @@
-#include "DebugLog.h"
+#include "kernel/DebugLog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-#include "BasePlugin.h"
+#include "kernel/BasePlugin.h"
 
 // Sequential writer and reader of document tokens: elements, named
 // parameters and typed data items. A Load calls the readers matching, one

@@ -1,21 +1,21 @@
-#include "Kernel.h"
+#include "kernel/Kernel.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "BaseMaterial.h"
-#include "BaseMusic.h"
-#include "BaseParameter.h"
-#include "BasePlugin.h"
-#include "BaseRenderer.h"
-#include "BaseResource.h"
-#include "Channel.h"
-#include "DebugLog.h"
-#include "DemoSettings.h"
-#include "LibraryLoader.h"
-#include "NamedList.h"
-#include "Text.h"
+#include "kernel/BaseMaterial.h"
+#include "kernel/BaseMusic.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/BaseRenderer.h"
+#include "kernel/BaseResource.h"
+#include "kernel/Channel.h"
+#include "kernel/DebugLog.h"
+#include "kernel/DemoSettings.h"
+#include "platform/LibraryLoader.h"
+#include "kernel/NamedList.h"
+#include "kernel/Text.h"
 
 namespace {
 

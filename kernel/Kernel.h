@@ -1,6 +1,6 @@
 #pragma once
-#include "ClassId.h"
-#include "Tick.h"
+#include "kernel/ClassId.h"
+#include "platform/Tick.h"
 
 class BaseMusic;
 class BasePlugin;

@@ -1,6 +1,6 @@
-#include "Keyframe.h"
+#include "kernel/Keyframe.h"
 
-#include "Text.h"
+#include "kernel/Text.h"
 
 Keyframe::Keyframe() : Keyframe(0.0f, 0.0f, 1.0f, 0.0f, 0.0f) {}
 

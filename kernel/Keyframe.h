@@ -1,5 +1,5 @@
 #pragma once
-#include "BasePlugin.h"
+#include "kernel/BasePlugin.h"
 
 // Flag bits a key's evaluation reads; other bits are kept unchanged.
 enum KeyFlags { KeyLinear = 2, KeyHold = 4 };

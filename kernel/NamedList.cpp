@@ -1,8 +1,8 @@
-#include "NamedList.h"
+#include "kernel/NamedList.h"
 
 #include <cstring>
 
-#include "Text.h"
+#include "kernel/Text.h"
 
 NamedList::NamedList(const char* name)
     : m_ppszItemNames(new char*[1]()), m_ppItems(new void*[1]()), m_iCount(0),

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "kernel/Random.h"
 
 #include <cstdint>
 

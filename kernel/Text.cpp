@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "kernel/Text.h"
 
 #include <climits>
 #include <cstring>

@@ -4,7 +4,7 @@
 // implementation (SdlDisplay.h), tests substitute a fake.
 #include <cstdint>
 
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
 // What the renderer asks of the frame buffer.
 struct PixelFormatRequest {

@@ -1,6 +1,6 @@
-#include "SdlDisplay.h"
+#include "platform/SdlDisplay.h"
 
-#include "Tick.h"
+#include "platform/Tick.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // DisplayPlatform over SDL2 and its OpenGL context.
 #include <SDL.h>
 
-#include "DisplayPlatform.h"
+#include "platform/DisplayPlatform.h"
 
 class SdlDisplayPlatform : public DisplayPlatform {
  public:

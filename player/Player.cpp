@@ -1,12 +1,12 @@
-#include "Player.h"
+#include "player/Player.h"
 
-#include "BaseFile.h"
-#include "BaseRenderer.h"
-#include "DemoSettings.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "MemoryFileSystem.h"
-#include "MessageBox.h"
+#include "kernel/BaseFile.h"
+#include "kernel/BaseRenderer.h"
+#include "kernel/DemoSettings.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "fileio/MemoryFileSystem.h"
+#include "platform/MessageBox.h"
 
 namespace {
 // Asked for at start and kept, as plug-in libraries may expect the request.

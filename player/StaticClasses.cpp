@@ -1,6 +1,6 @@
-#include "StaticClasses.h"
+#include "player/StaticClasses.h"
 
-#include "Kernel.h"
+#include "kernel/Kernel.h"
 
 // Factories of the built-in classes; the executable exports them for
 // plug-in libraries as well.

@@ -1,7 +1,7 @@
-#include "EmbeddedDocument.h"
-#include "Kernel.h"
-#include "Player.h"
-#include "StaticClasses.h"
+#include "fileio/EmbeddedDocument.h"
+#include "kernel/Kernel.h"
+#include "player/Player.h"
+#include "player/StaticClasses.h"
 
 namespace {
 Kernel* g_pKernel = nullptr;

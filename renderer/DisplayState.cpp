@@ -1,6 +1,6 @@
-#include "DisplayState.h"
+#include "renderer/DisplayState.h"
 
-#include "SdlDisplay.h"
+#include "platform/SdlDisplay.h"
 
 namespace {
 DisplayPlatform* g_platform = nullptr;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "DisplayPlatform.h"
-#include "MatrixStacks.h"
+#include "platform/DisplayPlatform.h"
+#include "renderer/MatrixStacks.h"
 
 class rOGL;
 

@@ -1,10 +1,10 @@
-#include "Extensions.h"
+#include "renderer/Extensions.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "DebugLog.h"
-#include "rOGL.h"
+#include "kernel/DebugLog.h"
+#include "renderer/rOGL.h"
 
 std::string ExtensionLines(const char* glExtensions) {
   std::string lines = glExtensions ? glExtensions : "";

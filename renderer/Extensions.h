@@ -2,7 +2,7 @@
 // The multitexture check made when a window opens.
 #include <string>
 
-#include "DisplayState.h"
+#include "renderer/DisplayState.h"
 
 // The library's extension string with every space turned into a newline:
 // one name per line. Null gives an empty list.

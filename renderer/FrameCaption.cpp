@@ -1,4 +1,4 @@
-#include "FrameCaption.h"
+#include "renderer/FrameCaption.h"
 
 #include <cstdio>
 

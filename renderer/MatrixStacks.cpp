@@ -1,4 +1,4 @@
-#include "MatrixStacks.h"
+#include "renderer/MatrixStacks.h"
 
 void MatrixStacks::Reset(int modelviewCapacity, int projectionCapacity) {
   m_modelview = Stack();

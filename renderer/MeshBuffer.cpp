@@ -1,4 +1,4 @@
-#include "MeshBuffer.h"
+#include "renderer/MeshBuffer.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // so that a draw is a single client-array call.
 #include <memory>
 
-#include "BaseMeshBuffer.h"
-#include "FaceRecord.h"
+#include "kernel/BaseMeshBuffer.h"
+#include "kernel/FaceRecord.h"
 
 class rOGL;
 struct RenderContext;

@@ -1,4 +1,4 @@
-#include "ScreenScale.h"
+#include "renderer/ScreenScale.h"
 
 void ScaleScreenImage(const uint32_t* src, int srcW, int srcH, uint32_t* dst, int w, int h) {
   const int64_t stepY = (static_cast<int64_t>(srcH) * 1024) / h;

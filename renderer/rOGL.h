@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "BaseRenderer.h"
-#include "GLTexture.h"
-#include "TextureStage.h"
+#include "kernel/BaseRenderer.h"
+#include "renderer/GLTexture.h"
+#include "kernel/TextureStage.h"
 
 struct InputEvent;
 

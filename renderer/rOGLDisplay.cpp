@@ -2,11 +2,11 @@
 // closing it, the frame-rate caption and the one-event pump.
 #include <new>
 
-#include "DisplayState.h"
-#include "Extensions.h"
-#include "FrameCaption.h"
-#include "Kernel.h"
-#include "rOGL.h"
+#include "renderer/DisplayState.h"
+#include "renderer/Extensions.h"
+#include "renderer/FrameCaption.h"
+#include "kernel/Kernel.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Mesh buffers and their draw.
 #include <new>
 
-#include "BaseTexture.h"
-#include "DisplayState.h"
-#include "MeshBuffer.h"
-#include "RenderContext.h"
-#include "TextureHandle.h"
-#include "rOGL.h"
+#include "kernel/BaseTexture.h"
+#include "renderer/DisplayState.h"
+#include "renderer/MeshBuffer.h"
+#include "kernel/RenderContext.h"
+#include "renderer/TextureHandle.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

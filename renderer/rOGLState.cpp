@@ -1,9 +1,9 @@
 // Passes, render state, colour and blending, matrices and lights.
 #include <GL/glu.h>
 
-#include "DisplayState.h"
-#include "RenderContext.h"
-#include "rOGL.h"
+#include "renderer/DisplayState.h"
+#include "kernel/RenderContext.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

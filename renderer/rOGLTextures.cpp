@@ -1,10 +1,10 @@
 // Renderer textures, texture stages and screen read-back.
-#include "DebugLog.h"
-#include "DisplayState.h"
-#include "ScreenScale.h"
-#include "Text.h"
-#include "TextureHandle.h"
-#include "rOGL.h"
+#include "kernel/DebugLog.h"
+#include "renderer/DisplayState.h"
+#include "renderer/ScreenScale.h"
+#include "kernel/Text.h"
+#include "renderer/TextureHandle.h"
+#include "renderer/rOGL.h"
 
 bool rOGL::IsTexture(GLTexture* texture) {
   if (IsAbsentHandle(texture) || !LiveGL()) return false;

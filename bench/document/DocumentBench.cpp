@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "BaseResource.h"
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "MemoryFile.h"
-#include "MemoryFileSystem.h"
+#include "kernel/BaseResource.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "fileio/MemoryFile.h"
+#include "fileio/MemoryFileSystem.h"
 
 namespace {
 

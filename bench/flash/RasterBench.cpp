@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Bgr24Device.h"
-#include "Rgb565Device.h"
-#include "Scene.h"
-#include "Xrgb32Device.h"
+#include "flash/Bgr24Device.h"
+#include "flash/Rgb565Device.h"
+#include "bench/flash/Scene.h"
+#include "flash/Xrgb32Device.h"
 
 namespace {
 

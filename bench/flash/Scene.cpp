@@ -1,9 +1,9 @@
-#include "Scene.h"
+#include "bench/flash/Scene.h"
 
 #include <cmath>
 #include <random>
 
-#include "BitmapCharacter.h"
+#include "flash/BitmapCharacter.h"
 
 namespace scene {
 

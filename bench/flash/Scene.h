@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "CharacterDictionary.h"
-#include "ShapeCharacter.h"
+#include "flash/CharacterDictionary.h"
+#include "flash/ShapeCharacter.h"
 
 namespace scene {
 

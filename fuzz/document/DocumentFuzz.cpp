@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "NamedList.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

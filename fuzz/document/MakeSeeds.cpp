@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "DocumentKit.h"
-#include "Kernel.h"
+#include "tests/fileio/DocumentKit.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Bgr24Device.h"
-#include "BitmapCharacter.h"
-#include "CharacterDictionary.h"
-#include "Rgb565Device.h"
-#include "ShapeCharacter.h"
-#include "Xrgb32Device.h"
+#include "flash/Bgr24Device.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/CharacterDictionary.h"
+#include "flash/Rgb565Device.h"
+#include "flash/ShapeCharacter.h"
+#include "flash/Xrgb32Device.h"
 
 namespace {
 

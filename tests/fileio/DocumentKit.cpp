@@ -1,20 +1,20 @@
-#include "DocumentKit.h"
+#include "tests/fileio/DocumentKit.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "BaseParameter.h"
-#include "BasePlugin.h"
-#include "BaseResource.h"
-#include "Channel.h"
-#include "DemoSettings.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "Keyframe.h"
-#include "MemoryFile.h"
-#include "MemoryFileSystem.h"
-#include "NamedList.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/BaseResource.h"
+#include "kernel/Channel.h"
+#include "kernel/DemoSettings.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "kernel/Keyframe.h"
+#include "fileio/MemoryFile.h"
+#include "fileio/MemoryFileSystem.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // tool that writes the embedded document.
 #include <string>
 
-#include "BaseFile.h"
+#include "kernel/BaseFile.h"
 
 class BasePlugin;
 class Kernel;

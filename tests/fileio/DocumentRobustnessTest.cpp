@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
 
 namespace {
 

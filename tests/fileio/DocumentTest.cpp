@@ -7,16 +7,16 @@
 #include <ostream>
 #include <string>
 
-#include "BaseParameter.h"
-#include "BasePlugin.h"
-#include "BaseResource.h"
-#include "Channel.h"
-#include "DemoSettings.h"
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "Keyframe.h"
-#include "NamedList.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/BaseResource.h"
+#include "kernel/Channel.h"
+#include "kernel/DemoSettings.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

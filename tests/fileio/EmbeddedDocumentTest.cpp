@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "DocumentKit.h"
-#include "EmbeddedDocument.h"
-#include "FXML_FileIO.h"
-#include "Kernel.h"
-#include "MemoryFileSystem.h"
-#include "NamedList.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/EmbeddedDocument.h"
+#include "fileio/FXML_FileIO.h"
+#include "kernel/Kernel.h"
+#include "fileio/MemoryFileSystem.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

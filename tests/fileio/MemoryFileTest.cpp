@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "FXML_FileIO.h"
-#include "MemoryFile.h"
-#include "MemoryFileSystem.h"
+#include "fileio/FXML_FileIO.h"
+#include "fileio/MemoryFile.h"
+#include "fileio/MemoryFileSystem.h"
 
 namespace {
 

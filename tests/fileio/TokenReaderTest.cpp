@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
-#include "MemoryFile.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
+#include "fileio/MemoryFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "DocumentKit.h"
-#include "FXML_FileIO.h"
+#include "tests/fileio/DocumentKit.h"
+#include "fileio/FXML_FileIO.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "DocumentKit.h"
-#include "Kernel.h"
+#include "tests/fileio/DocumentKit.h"
+#include "kernel/Kernel.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

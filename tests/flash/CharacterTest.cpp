@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "CharacterDictionary.h"
-#include "DebugLog.h"
-#include "Diagnostics.h"
-#include "DisplayList.h"
-#include "Sprite.h"
+#include "flash/CharacterDictionary.h"
+#include "kernel/DebugLog.h"
+#include "flash/Diagnostics.h"
+#include "flash/DisplayList.h"
+#include "flash/Sprite.h"
 
 namespace {
 

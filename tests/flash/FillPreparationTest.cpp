@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "FillPreparation.h"
-#include "FlashTestSupport.h"
+#include "flash/FillPreparation.h"
+#include "tests/flash/FlashTestSupport.h"
 
 namespace {
 

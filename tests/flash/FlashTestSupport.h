@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "Bgr24Device.h"
-#include "FillStyle.h"
-#include "Rgb565Device.h"
-#include "RgbaColor.h"
-#include "Xrgb32Device.h"
+#include "flash/Bgr24Device.h"
+#include "flash/FillStyle.h"
+#include "flash/Rgb565Device.h"
+#include "flash/RgbaColor.h"
+#include "flash/Xrgb32Device.h"
 
 namespace flashtest {
 

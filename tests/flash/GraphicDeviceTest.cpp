@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "FlashTestSupport.h"
-#include "GraphicDevice.h"
+#include "tests/flash/FlashTestSupport.h"
+#include "flash/GraphicDevice.h"
 
 namespace {
 

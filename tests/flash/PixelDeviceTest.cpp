@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "BitmapCharacter.h"
-#include "FillPreparation.h"
-#include "FlashTestSupport.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/FillPreparation.h"
+#include "tests/flash/FlashTestSupport.h"
 
 namespace {
 

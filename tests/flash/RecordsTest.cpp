@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "BitReader.h"
-#include "FlashTestSupport.h"
-#include "SaturatingCast.h"
+#include "flash/BitReader.h"
+#include "tests/flash/FlashTestSupport.h"
+#include "flash/SaturatingCast.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "BitmapCharacter.h"
-#include "CharacterDictionary.h"
-#include "FlashTestSupport.h"
-#include "ShapeCharacter.h"
-#include "ShapeWalker.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/CharacterDictionary.h"
+#include "tests/flash/FlashTestSupport.h"
+#include "flash/ShapeCharacter.h"
+#include "flash/ShapeWalker.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "BitmapCharacter.h"
-#include "CharacterDictionary.h"
-#include "FlashTestSupport.h"
-#include "ShapeCharacter.h"
+#include "flash/BitmapCharacter.h"
+#include "flash/CharacterDictionary.h"
+#include "tests/flash/FlashTestSupport.h"
+#include "flash/ShapeCharacter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "BaseFile.h"
+#include "kernel/BaseFile.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "BasePlugin.h"
-#include "Channel.h"
-#include "Keyframe.h"
-#include "NamedList.h"
-#include "RecordingRenderer.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/Channel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "Channel.h"
-#include "Keyframe.h"
-#include "NamedList.h"
-#include "RecordingFileIO.h"
+#include "kernel/Channel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
+#include "tests/support/RecordingFileIO.h"
 
 namespace {
 

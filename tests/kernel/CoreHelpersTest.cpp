@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "DebugLog.h"
-#include "Random.h"
-#include "Text.h"
+#include "kernel/DebugLog.h"
+#include "kernel/Random.h"
+#include "kernel/Text.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "BaseResource.h"
-#include "DemoSettings.h"
-#include "FakeLoader.h"
-#include "FakeMedia.h"
-#include "Kernel.h"
-#include "NamedList.h"
-#include "RecordingRenderer.h"
+#include "kernel/BaseResource.h"
+#include "kernel/DemoSettings.h"
+#include "tests/support/FakeLoader.h"
+#include "tests/support/FakeMedia.h"
+#include "kernel/Kernel.h"
+#include "kernel/NamedList.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BaseResource.h"
-#include "FakeLoader.h"
-#include "FakeMedia.h"
-#include "Kernel.h"
-#include "NamedList.h"
+#include "kernel/BaseResource.h"
+#include "tests/support/FakeLoader.h"
+#include "tests/support/FakeMedia.h"
+#include "kernel/Kernel.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

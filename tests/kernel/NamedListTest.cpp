@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ClassId.h"
-#include "NamedList.h"
+#include "kernel/ClassId.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "BaseParameter.h"
-#include "RecordingFileIO.h"
+#include "kernel/BaseParameter.h"
+#include "tests/support/RecordingFileIO.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BasePlugin.h"
-#include "Kernel.h"
-#include "LibraryLoader.h"
-#include "NamedList.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/Kernel.h"
+#include "platform/LibraryLoader.h"
+#include "kernel/NamedList.h"
 
 namespace {
 

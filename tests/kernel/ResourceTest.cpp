@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "BaseFile.h"
-#include "BaseMaterial.h"
-#include "BaseParameter.h"
-#include "Channel.h"
-#include "FakeLoader.h"
-#include "FakeMedia.h"
-#include "Kernel.h"
-#include "Keyframe.h"
-#include "NamedList.h"
-#include "RecordingFileIO.h"
+#include "kernel/BaseFile.h"
+#include "kernel/BaseMaterial.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/Channel.h"
+#include "tests/support/FakeLoader.h"
+#include "tests/support/FakeMedia.h"
+#include "kernel/Kernel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
+#include "tests/support/RecordingFileIO.h"
 
 namespace {
 

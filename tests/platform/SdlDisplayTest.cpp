@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SdlDisplay.h"
+#include "platform/SdlDisplay.h"
 
 namespace {
 

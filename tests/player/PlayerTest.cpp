@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "BaseFile.h"
-#include "BaseResource.h"
-#include "DemoSettings.h"
-#include "FXML_FileIO.h"
-#include "FakeLoader.h"
-#include "FakeMedia.h"
-#include "Kernel.h"
-#include "MessageBox.h"
-#include "NamedList.h"
-#include "Player.h"
-#include "RecordingRenderer.h"
+#include "kernel/BaseFile.h"
+#include "kernel/BaseResource.h"
+#include "kernel/DemoSettings.h"
+#include "fileio/FXML_FileIO.h"
+#include "tests/support/FakeLoader.h"
+#include "tests/support/FakeMedia.h"
+#include "kernel/Kernel.h"
+#include "platform/MessageBox.h"
+#include "kernel/NamedList.h"
+#include "player/Player.h"
+#include "tests/support/RecordingRenderer.h"
 
 extern "C" void CreateClass_fXML(void* kernel);
 

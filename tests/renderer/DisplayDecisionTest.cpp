@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "DisplayState.h"
-#include "FakeDisplayPlatform.h"
-#include "Kernel.h"
-#include "rOGL.h"
+#include "renderer/DisplayState.h"
+#include "tests/renderer/FakeDisplayPlatform.h"
+#include "kernel/Kernel.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

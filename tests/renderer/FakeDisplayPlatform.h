@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DisplayPlatform.h"
+#include "platform/DisplayPlatform.h"
 
 struct RecordedMessage {
   std::string text, caption;

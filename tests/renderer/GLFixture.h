@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "BaseMeshBuffer.h"
-#include "DisplayState.h"
-#include "FaceRecord.h"
-#include "MessageBox.h"
-#include "RenderContext.h"
-#include "rOGL.h"
+#include "kernel/BaseMeshBuffer.h"
+#include "renderer/DisplayState.h"
+#include "kernel/FaceRecord.h"
+#include "platform/MessageBox.h"
+#include "kernel/RenderContext.h"
+#include "renderer/rOGL.h"
 
 namespace gltest {
 

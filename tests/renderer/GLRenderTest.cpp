@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "BaseTexture.h"
-#include "GLFixture.h"
+#include "kernel/BaseTexture.h"
+#include "tests/renderer/GLFixture.h"
 
 using namespace gltest;
 

@@ -1,8 +1,8 @@
 // The mesh buffer's storage: capacities, growth, flattening of faces.
 #include <gtest/gtest.h>
 
-#include "FaceRecord.h"
-#include "MeshBuffer.h"
+#include "kernel/FaceRecord.h"
+#include "renderer/MeshBuffer.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "BaseTexture.h"
-#include "DisplayState.h"
-#include "Extensions.h"
-#include "FakeDisplayPlatform.h"
-#include "FrameCaption.h"
-#include "ScreenScale.h"
-#include "TextureHandle.h"
-#include "rOGL.h"
+#include "kernel/BaseTexture.h"
+#include "renderer/DisplayState.h"
+#include "renderer/Extensions.h"
+#include "tests/renderer/FakeDisplayPlatform.h"
+#include "renderer/FrameCaption.h"
+#include "renderer/ScreenScale.h"
+#include "renderer/TextureHandle.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

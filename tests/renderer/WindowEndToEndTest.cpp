@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "DemoSettings.h"
-#include "DisplayState.h"
-#include "Kernel.h"
-#include "MessageBox.h"
-#include "rOGL.h"
+#include "kernel/DemoSettings.h"
+#include "renderer/DisplayState.h"
+#include "kernel/Kernel.h"
+#include "platform/MessageBox.h"
+#include "renderer/rOGL.h"
 
 namespace {
 

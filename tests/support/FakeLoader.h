@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryLoader.h"
+#include "platform/LibraryLoader.h"
 
 class FakeLoader : public LibraryLoader {
  public:

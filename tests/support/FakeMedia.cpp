@@ -1,8 +1,8 @@
-#include "FakeMedia.h"
+#include "tests/support/FakeMedia.h"
 
 #include <cstdio>
 
-#include "BaseResource.h"
+#include "kernel/BaseResource.h"
 
 std::vector<std::string>& FakeMediaLog() {
   static std::vector<std::string> log;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BaseMusic.h"
-#include "BaseTexture.h"
+#include "kernel/BaseMusic.h"
+#include "kernel/BaseTexture.h"
 
 // Every fake shares one log so tests can check the order across objects.
 std::vector<std::string>& FakeMediaLog();

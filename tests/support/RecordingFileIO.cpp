@@ -1,4 +1,4 @@
-#include "RecordingFileIO.h"
+#include "tests/support/RecordingFileIO.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileIO.h"
+#include "kernel/FileIO.h"
 
 struct RecordedToken {
   enum Kind { Open, Close, Param, BeginCustom, EndCustom, Byte, String, Int, Float };

@@ -1,10 +1,10 @@
-#include "RecordingRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "TextureStage.h"
+#include "kernel/TextureStage.h"
 
 void RecordingRenderer::Record(const char* format, ...) {
   char text[512];

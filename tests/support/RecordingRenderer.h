@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BaseRenderer.h"
+#include "kernel/BaseRenderer.h"
 
 class RecordingRenderer : public BaseRenderer {
  public:

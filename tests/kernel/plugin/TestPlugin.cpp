@@ -1,7 +1,7 @@
 // A plug-in library as the kernel finds it next to the executable. Built
 // twice: once exporting its factory as ordinal 1, once under its class name.
-#include "BasePlugin.h"
-#include "Kernel.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/Kernel.h"
 
 namespace {
 
