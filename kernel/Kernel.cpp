@@ -13,7 +13,9 @@
 #include "kernel/Channel.h"
 #include "kernel/DebugLog.h"
 #include "kernel/DemoSettings.h"
+#include "platform/Clock.h"
 #include "platform/LibraryLoader.h"
+#include "platform/Platform.h"
 #include "kernel/NamedList.h"
 #include "kernel/Text.h"
 
@@ -32,9 +34,7 @@ bool IsLoadableClassId(const char* id) {
 
 }  // namespace
 
-Kernel::Kernel() : Kernel(&SystemLibraryLoader(), &PlatformTickMs) {}
-
-Kernel::Kernel(LibraryLoader* loader, TickSource tick) : m_pLoader(loader), m_pTick(tick) {
+Kernel::Kernel() {
   m_pClassPlugins = new NamedList("Kernel-ClassPlugins");
   m_pRootNode = new BasePlugin("Kernel-RootNode");
   m_pResources = new NamedList("Kernel-Resources");
@@ -85,10 +85,11 @@ BasePlugin* Kernel::CreateObject(const char* classId, const char* name) {
 }
 
 bool Kernel::LoadPluginDll(const char* path) {
-  if (!path || !m_pLoader) return false;
-  void* library = m_pLoader->Load(path);
+  if (!path) return false;
+  LibraryLoader* loader = CurrentPlatform().libraries;
+  void* library = loader->Load(path);
   if (!library) return false;
-  void* factory = m_pLoader->ProcByOrdinal(library, 1);
+  void* factory = loader->ProcByOrdinal(library, 1);
   if (!factory) {
     // The four characters that begin eight before the end: the class id of
     // a path "plug_xxxx.dll".
@@ -98,11 +99,11 @@ bool Kernel::LoadPluginDll(const char* path) {
       std::memcpy(id, path + len - 8, 4);
       char decorated[32];
       std::snprintf(decorated, sizeof decorated, "?CreateClass_%s@@YAXPAX@Z", id);
-      factory = m_pLoader->ProcByName(library, decorated);
+      factory = loader->ProcByName(library, decorated);
     }
   }
   if (!factory) {
-    m_pLoader->Free(library);
+    loader->Free(library);
     return false;
   }
   reinterpret_cast<PluginFactory>(factory)(this);
@@ -135,7 +136,7 @@ BasePlugin* Kernel::CreateByExtension(const char* resourceName) {
 BaseMusic* Kernel::Music() const { return static_cast<BaseMusic*>(m_pMusic); }
 
 float Kernel::GetTime() {
-  const int32_t ms = static_cast<int32_t>(m_pTick ? m_pTick() : 0);
+  const int32_t ms = static_cast<int32_t>(CurrentPlatform().clock->TickMs());
   return static_cast<float>(ms) / 1000.0f;
 }
 

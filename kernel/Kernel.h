@@ -1,12 +1,10 @@
 #pragma once
 #include "kernel/ClassId.h"
-#include "platform/Tick.h"
 
 class BaseMusic;
 class BasePlugin;
 class BaseRenderer;
 class BaseResource;
-class LibraryLoader;
 class NamedList;
 struct DemoSettings;
 
@@ -19,9 +17,8 @@ using PluginFactory = void (*)(void* kernel);
 // production clock, frame driver and lifecycle.
 class Kernel {
  public:
+  // The clock and the plug-in libraries come from the installed platform.
   Kernel();
-  // For tests: a library loader and a millisecond tick source of their own.
-  Kernel(LibraryLoader* loader, TickSource tick);
 
   bool RegisterPluginClass(BasePlugin* prototype);
   BasePlugin* CreateObject(const char* classId, const char* name);
@@ -58,7 +55,4 @@ class Kernel {
  private:
   BaseMusic* Music() const;
   void ForEachResource(bool (BasePlugin::*op)());
-
-  LibraryLoader* m_pLoader;
-  TickSource m_pTick;
 };

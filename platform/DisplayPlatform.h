@@ -1,7 +1,8 @@
 #pragma once
 // The window, OpenGL context, display mode, input and message-box services
 // the renderer needs, as one small interface: the player uses the SDL
-// implementation (SdlDisplay.h), tests substitute a fake.
+// backend (sdl/SdlDisplay.h), tests the null one (null/NullDisplay.h) or a
+// fake built on it.
 #include <cstdint>
 
 #include "platform/MessageBox.h"
@@ -89,8 +90,9 @@ class DisplayPlatform {
   // Takes at most one event without waiting; false when none is queued.
   virtual bool PollEvent(InputEvent& event) = 0;
 
-  virtual uint32_t TickMs() = 0;
-
+  // Shows a message box and waits for the answer. A display that cannot
+  // show one writes caption and text to standard error and answers Ok (No
+  // for a Yes/No question).
   virtual MessageAnswer ShowMessage(const char* text, const char* caption,
                                     MessageButtons buttons, MessageIcon icon) = 0;
 };

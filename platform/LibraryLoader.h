@@ -14,13 +14,3 @@ class LibraryLoader {
   virtual void* ProcByName(void* library, const char* name) = 0;
   virtual void Free(void* library) = 0;
 };
-
-// The system loader. It takes only a bare file name (no directory part) and
-// opens that file from the executable's own directory, never from the
-// working directory or the library search path.
-LibraryLoader& SystemLibraryLoader();
-
-// The symbol that stands for a decorated or ordinal export name; exposed
-// for tests. Writes at most size bytes; returns false if it does not fit.
-bool PlatformExportSymbol(const char* name, char* out, int size);
-bool PlatformOrdinalSymbol(int ordinal, char* out, int size);

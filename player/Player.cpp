@@ -6,7 +6,8 @@
 #include "fileio/FXML_FileIO.h"
 #include "kernel/Kernel.h"
 #include "fileio/MemoryFileSystem.h"
-#include "platform/MessageBox.h"
+#include "platform/DisplayPlatform.h"
+#include "platform/Platform.h"
 
 namespace {
 // Asked for at start and kept, as plug-in libraries may expect the request.
@@ -17,7 +18,8 @@ int RunPlayer(Kernel* kernel, const void* document) {
   g_pHarddisk = kernel->CreateObject("fsHD", "Harddisk");
   BasePlugin* renderer = kernel->CreateObject("rOGL", "Renderer");
   if (!renderer || renderer->Kind() != KindRenderer) {
-    PlatformMessageBox("No renderer found.", "Player", MessageButtons::Ok, MessageIcon::None);
+    CurrentPlatform().display->ShowMessage("No renderer found.", "Player", MessageButtons::Ok,
+                                           MessageIcon::None);
     return 0;
   }
   kernel->m_pRenderer = static_cast<BaseRenderer*>(renderer);

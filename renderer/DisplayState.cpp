@@ -1,19 +1,13 @@
 #include "renderer/DisplayState.h"
 
-#include "platform/SdlDisplay.h"
-
-namespace {
-DisplayPlatform* g_platform = nullptr;
-}
+#include "platform/Platform.h"
 
 DisplayState& Display() {
   static DisplayState state;
   return state;
 }
 
-DisplayPlatform& ActivePlatform() { return g_platform ? *g_platform : SdlDisplay(); }
-
-void SetDisplayPlatform(DisplayPlatform* platform) { g_platform = platform; }
+DisplayPlatform& ActivePlatform() { return *CurrentPlatform().display; }
 
 void ResetDisplayState() {
   // Renderer objects register and unregister themselves; they stay.

@@ -27,10 +27,8 @@ struct DisplayState {
 
 DisplayState& Display();
 
-// The platform the renderer opens its window on: SDL unless a test has
-// put its own in place. Only while no window is open.
+// The display the renderer opens its window on: the installed platform's.
 DisplayPlatform& ActivePlatform();
-void SetDisplayPlatform(DisplayPlatform* platform);  // null: back to SDL
 
 // For tests between cases: forgets every flag of the window, as in a new
 // process; the current renderer stays. Only while no window is open.

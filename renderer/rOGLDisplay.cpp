@@ -6,6 +6,8 @@
 #include "renderer/Extensions.h"
 #include "renderer/FrameCaption.h"
 #include "kernel/Kernel.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "renderer/rOGL.h"
 
 namespace {
@@ -202,11 +204,12 @@ void rOGL::Present() {
   if (!d.window || !d.context) return;
   DisplayPlatform& p = ActivePlatform();
   p.SwapBuffers();
-  const uint32_t elapsed = p.TickMs() - d.previousPresent;
+  Clock& clock = *CurrentPlatform().clock;
+  const uint32_t elapsed = clock.TickMs() - d.previousPresent;
   p.SetTitle(FrameCaption(elapsed).c_str());
   InputEvent event;
   if (p.PollEvent(event)) WindowProc(event);
-  d.previousPresent = p.TickMs();
+  d.previousPresent = clock.TickMs();
 }
 
 bool rOGL::IsKeyDown(int) { return Display().anyKey; }

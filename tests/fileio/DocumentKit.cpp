@@ -132,7 +132,7 @@ void SetText(BasePlugin* object, int slot, const char* text) {
 
 }  // namespace
 
-Kernel* NewTestKernel() { return new Kernel(nullptr, nullptr); }
+Kernel* NewTestKernel() { return new Kernel(); }
 
 void DiscardKernel(Kernel* kernel) {
   if (!kernel) return;

@@ -4,7 +4,7 @@
 
 #include "kernel/BaseResource.h"
 #include "kernel/DemoSettings.h"
-#include "tests/support/FakeLoader.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
@@ -12,21 +12,14 @@
 
 namespace {
 
-uint32_t g_ms = 0;
-uint32_t FakeTick() { return g_ms; }
-
-// Constructed before the kernel, so the kernel starts at tick 1000.
 struct ResetFakes {
-  ResetFakes() {
-    g_ms = 1000;
-    FakeMediaLog().clear();
-  }
+  ResetFakes() { FakeMediaLog().clear(); }
 };
 
 struct Lifecycle : testing::Test {
   ResetFakes reset;
-  FakeLoader loader;
-  Kernel kernel{&loader, &FakeTick};
+  FakePlatform platform{1000};  // the kernel starts at tick 1000
+  Kernel kernel;
   RecordingRenderer renderer;
   DemoSettings& s() { return *kernel.m_pSettings; }
 };
@@ -41,7 +34,7 @@ TEST_F(Lifecycle, SettingsStartValues) {
 }
 
 TEST_F(Lifecycle, GetTimeIsMillisecondsOverAThousand) {
-  g_ms = 1500;
+  platform.clock.ms = 1500;
   EXPECT_EQ(kernel.GetTime(), 1.5f);
 }
 
@@ -60,7 +53,7 @@ TEST_P(Clock, TickAdvancesAndClamps) {
   kernel.m_pRenderer = &renderer;
   kernel.Play(c.speed);
   kernel.Goto(c.gotoTime);
-  g_ms += c.elapsedMs;
+  platform.clock.ms += c.elapsedMs;
   kernel.Tick();
   EXPECT_FLOAT_EQ(s().m_fTime, c.expected) << c.what;
   EXPECT_EQ(renderer.presents, 1) << c.what;  // a frame even when the time stands still
@@ -80,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Lifecycle, GotoWhilePlayingKeepsTheTickBase) {
   s().m_fLength = 100;
   kernel.Play(1);
-  g_ms += 2000;
+  platform.clock.ms += 2000;
   kernel.Goto(10);
   EXPECT_EQ(s().m_fSpeed, 1.0f);
   kernel.Tick();
   EXPECT_FLOAT_EQ(s().m_fTime, 12.0f);
-  g_ms += 1000;
+  platform.clock.ms += 1000;
   kernel.Stop();
-  g_ms += 1000;
+  platform.clock.ms += 1000;
   kernel.Tick();
   EXPECT_FLOAT_EQ(s().m_fTime, 12.0f);
 }
@@ -95,7 +88,7 @@ TEST_F(Lifecycle, GotoWhilePlayingKeepsTheTickBase) {
 TEST_F(Lifecycle, TickWithoutRendererOnlyMovesTheClock) {
   s().m_fLength = 10;
   kernel.Play(1);
-  g_ms += 1000;
+  platform.clock.ms += 1000;
   kernel.Tick();
   EXPECT_FLOAT_EQ(s().m_fTime, 1.0f);
 }
@@ -150,9 +143,9 @@ TEST_F(Lifecycle, MissingMusicClassIsNotRetried) {
   std::strcpy(s().m_szMusic, "tune.ogg");
   kernel.UpdateSettings();
   EXPECT_EQ(kernel.m_pMusic, nullptr);
-  EXPECT_EQ(loader.loads, (std::vector<std::string>{"plug_tOGG.dll", "plug_mOGG.dll"}));
+  EXPECT_EQ(platform.loader.loads, (std::vector<std::string>{"plug_tOGG.dll", "plug_mOGG.dll"}));
   kernel.UpdateSettings();
-  EXPECT_EQ(loader.loads.size(), 2u);
+  EXPECT_EQ(platform.loader.loads.size(), 2u);
   std::strcpy(s().m_szMusic, "ab");
   kernel.UpdateSettings();
   EXPECT_EQ(kernel.m_pMusic, nullptr);

@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "kernel/BaseResource.h"
-#include "tests/support/FakeLoader.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
 
 namespace {
 
-uint32_t ZeroTick() { return 0; }
-
 struct KernelFixture : testing::Test {
-  FakeLoader loader;
-  Kernel kernel{&loader, &ZeroTick};
+  FakePlatform platform;
+  Kernel kernel;
 };
 
 TEST_F(KernelFixture, ConstructorRegistersTheCorePrototypes) {
@@ -44,7 +42,7 @@ TEST_F(KernelFixture, CreateObjectIgnoresCaseAndSetsTheKernel) {
   EXPECT_EQ(kernel.CreateObject("BASE", "x")->ClassId(), StringToId("base"));
   EXPECT_EQ(kernel.CreateObject("tfak", "x")->ClassId(), StringToId("tFAK"));
   EXPECT_EQ(kernel.m_pClassPlugins->Count(), 6);
-  EXPECT_TRUE(loader.loads.empty());
+  EXPECT_TRUE(platform.loader.loads.empty());
 }
 
 TEST_F(KernelFixture, FirstOfTwoRegistrationsWins) {
@@ -57,15 +55,15 @@ TEST_F(KernelFixture, FirstOfTwoRegistrationsWins) {
 
 TEST_F(KernelFixture, UnknownClassTriesItsLibraryOnce) {
   EXPECT_EQ(kernel.CreateObject("fsHD", "Harddisk"), nullptr);
-  EXPECT_EQ(loader.loads, std::vector<std::string>{"plug_fsHD.dll"});
-  EXPECT_TRUE(loader.frees.empty());
+  EXPECT_EQ(platform.loader.loads, std::vector<std::string>{"plug_fsHD.dll"});
+  EXPECT_TRUE(platform.loader.frees.empty());
 }
 
 TEST_F(KernelFixture, OnlyFourLetterOrDigitIdsReachTheLoader) {
   static const std::string longId(80, 'x');
   const char* refused[] = {"ab", "../x", "a/bc", "abcde", "a.bc", "ab\ncd", "", longId.c_str()};
   for (const char* id : refused) EXPECT_EQ(kernel.CreateObject(id, "n"), nullptr) << id;
-  EXPECT_TRUE(loader.loads.empty());
+  EXPECT_TRUE(platform.loader.loads.empty());
   EXPECT_EQ(kernel.CreateObject(nullptr, "n"), nullptr);
 }
 
@@ -77,46 +75,46 @@ extern "C" void FactoryOfTest(void* k) {
 extern "C" void FactoryOfOther(void* k) { static_cast<Kernel*>(k)->RegisterPluginClass(new FakeTexture("tOTH")); }
 
 TEST_F(KernelFixture, LibraryFactoryByOrdinal) {
-  loader.libraries["plug_tTST.dll"].ordinal1 = reinterpret_cast<void*>(&FactoryOfTest);
+  platform.loader.libraries["plug_tTST.dll"].ordinal1 = reinterpret_cast<void*>(&FactoryOfTest);
   BasePlugin* made = kernel.CreateObject("tTST", "img");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(g_factoryKernel, &kernel);
   EXPECT_EQ(made->ClassId(), StringToId("tTST"));
   EXPECT_EQ(made->m_pKernel, &kernel);
-  EXPECT_TRUE(loader.nameLookups.empty());
+  EXPECT_TRUE(platform.loader.nameLookups.empty());
   // Registered now: no second load.
   EXPECT_NE(kernel.CreateObject("tTST", "again"), nullptr);
-  EXPECT_EQ(loader.loads.size(), 1u);
+  EXPECT_EQ(platform.loader.loads.size(), 1u);
 }
 
 TEST_F(KernelFixture, LibraryFactoryByDecoratedName) {
-  loader.libraries["plug_tTST.dll"].named["?CreateClass_tTST@@YAXPAX@Z"] =
+  platform.loader.libraries["plug_tTST.dll"].named["?CreateClass_tTST@@YAXPAX@Z"] =
       reinterpret_cast<void*>(&FactoryOfTest);
   EXPECT_NE(kernel.CreateObject("tTST", "img"), nullptr);
-  EXPECT_EQ(loader.nameLookups, std::vector<std::string>{"?CreateClass_tTST@@YAXPAX@Z"});
-  EXPECT_TRUE(loader.frees.empty());
+  EXPECT_EQ(platform.loader.nameLookups, std::vector<std::string>{"?CreateClass_tTST@@YAXPAX@Z"});
+  EXPECT_TRUE(platform.loader.frees.empty());
 }
 
 TEST_F(KernelFixture, LibraryWithoutFactoryIsUnloaded) {
-  loader.libraries["plug_tNOF.dll"];
+  platform.loader.libraries["plug_tNOF.dll"];
   EXPECT_EQ(kernel.CreateObject("tNOF", "x"), nullptr);
-  EXPECT_EQ(loader.frees.size(), 1u);
+  EXPECT_EQ(platform.loader.frees.size(), 1u);
 }
 
 TEST_F(KernelFixture, FactoryRegisteringAnotherIdGivesNothingAndStaysLoaded) {
-  loader.libraries["plug_tWNT.dll"].ordinal1 = reinterpret_cast<void*>(&FactoryOfOther);
+  platform.loader.libraries["plug_tWNT.dll"].ordinal1 = reinterpret_cast<void*>(&FactoryOfOther);
   EXPECT_EQ(kernel.CreateObject("tWNT", "x"), nullptr);
-  EXPECT_TRUE(loader.frees.empty());
+  EXPECT_TRUE(platform.loader.frees.empty());
   EXPECT_NE(kernel.m_pClassPlugins->FindByName("tOTH"), nullptr);
 }
 
 TEST_F(KernelFixture, DecoratedNameTakesTheFourCharactersEightBeforeTheEnd) {
-  loader.libraries["plug_ab.dll"];
+  platform.loader.libraries["plug_ab.dll"];
   EXPECT_FALSE(kernel.LoadPluginDll("plug_ab.dll"));
-  EXPECT_EQ(loader.nameLookups, std::vector<std::string>{"?CreateClass_g_ab@@YAXPAX@Z"});
-  loader.libraries["x.dll"];
+  EXPECT_EQ(platform.loader.nameLookups, std::vector<std::string>{"?CreateClass_g_ab@@YAXPAX@Z"});
+  platform.loader.libraries["x.dll"];
   EXPECT_FALSE(kernel.LoadPluginDll("x.dll"));  // too short to hold an id: no lookup
-  EXPECT_EQ(loader.nameLookups.size(), 1u);
+  EXPECT_EQ(platform.loader.nameLookups.size(), 1u);
   EXPECT_FALSE(kernel.LoadPluginDll(nullptr));
 }
 
@@ -134,7 +132,7 @@ TEST_P(CreateByExtension, Table) {
   kernel.RegisterPluginClass(new FakeTexture("tSWF"));
   kernel.RegisterPluginClass(new FakeMusic("mMP3"));
   BasePlugin* made = kernel.CreateByExtension(c.name);
-  EXPECT_EQ(loader.loads, c.loads) << c.name;
+  EXPECT_EQ(platform.loader.loads, c.loads) << c.name;
   if (!c.madeId) {
     EXPECT_EQ(made, nullptr) << c.name;
     return;

@@ -2,13 +2,19 @@
 
 #include "kernel/BasePlugin.h"
 #include "kernel/Kernel.h"
-#include "platform/LibraryLoader.h"
+#include "platform/Platform.h"
+#include "platform/posix/PosixLibraryLoader.h"
 #include "kernel/NamedList.h"
 
 namespace {
 
-TEST(PluginLibrary, LoadedFromTheExecutableDirectoryByOrdinal) {
+// The real loader, as the player installs it.
+struct PosixLibraries : testing::Test {
+  ScopedPlatform platform{Platform{nullptr, nullptr, &PosixLibraryLoader(), nullptr}};
   Kernel kernel;
+};
+
+TEST_F(PosixLibraries, LoadedFromTheExecutableDirectoryByOrdinal) {
   BasePlugin* made = kernel.CreateObject("tORD", "movie");
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->m_szName, "movie");
@@ -17,21 +23,19 @@ TEST(PluginLibrary, LoadedFromTheExecutableDirectoryByOrdinal) {
   EXPECT_NE(made->m_pChannels[1], nullptr);  // the library uses the core's constructors
 }
 
-TEST(PluginLibrary, LoadedByItsFactoryName) {
-  Kernel kernel;
+TEST_F(PosixLibraries, LoadedByItsFactoryName) {
   BasePlugin* made = kernel.CreateObject("tDEC", "d");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ClassId(), StringToId("tDEC"));
 }
 
-TEST(PluginLibrary, MissingLibraryGivesNull) {
-  Kernel kernel;
+TEST_F(PosixLibraries, MissingLibraryGivesNull) {
   EXPECT_EQ(kernel.CreateObject("fsHD", "Harddisk"), nullptr);
   EXPECT_EQ(kernel.m_pClassPlugins->Count(), 5);
 }
 
 TEST(PluginLibrary, LoaderRefusesPathsWithDirectories) {
-  LibraryLoader& loader = SystemLibraryLoader();
+  LibraryLoader& loader = PosixLibraryLoader();
   EXPECT_EQ(loader.Load("../plug_tORD.dll"), nullptr);
   EXPECT_EQ(loader.Load("/tmp/plug_tORD.dll"), nullptr);
   EXPECT_EQ(loader.Load(""), nullptr);

@@ -6,7 +6,7 @@
 #include "kernel/BaseMaterial.h"
 #include "kernel/BaseParameter.h"
 #include "kernel/Channel.h"
-#include "tests/support/FakeLoader.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/Keyframe.h"
@@ -114,8 +114,6 @@ TEST(BaseResource, ImportAndExport) {
   EXPECT_EQ(r.GetSize(), 0);
 }
 
-uint32_t ZeroTick() { return 0; }
-
 struct MaterialFixture : testing::Test {
   void SetUp() override {
     FakeMediaLog().clear();
@@ -130,8 +128,8 @@ struct MaterialFixture : testing::Test {
     r->SetData(bytes, 1);
     kernel.m_pResources->AddNamed(r, name);
   }
-  FakeLoader loader;
-  Kernel kernel{&loader, &ZeroTick};
+  FakePlatform platform;
+  Kernel kernel;
   BaseMaterial* material = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/SdlDisplay.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "kernel/BaseResource.h"
 #include "kernel/DemoSettings.h"
 #include "fileio/FXML_FileIO.h"
-#include "tests/support/FakeLoader.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
-#include "platform/MessageBox.h"
+#include "platform/null/NullDisplay.h"
 #include "kernel/NamedList.h"
 #include "player/Player.h"
 #include "tests/support/RecordingRenderer.h"
@@ -19,9 +19,6 @@
 extern "C" void CreateClass_fXML(void* kernel);
 
 namespace {
-
-uint32_t g_ms = 0;
-uint32_t FakeTick() { return g_ms += 20; }
 
 // A renderer class the player finds as "rOGL"; keys go down after a few frames.
 int g_framesUntilKey = 3;
@@ -56,8 +53,8 @@ class TextFile : public BaseFile {
 
 // A small production: one child node, a soundtrack resource, 10 seconds long.
 std::string MakeDocument() {
-  FakeLoader loader;
-  Kernel kernel(&loader, &FakeTick);
+  FakePlatform platform;
+  Kernel kernel;
   kernel.m_pSettings->m_fLength = 10.0f;
   std::strcpy(kernel.m_pSettings->m_szMusic, "song.mp3");
   BasePlugin* child = kernel.CreateObject("base", "child");
@@ -77,48 +74,51 @@ struct Box {
   std::string text, caption;
   MessageButtons buttons;
 };
-std::vector<Box> g_boxes;
-MessageAnswer RecordBox(const char* text, const char* caption, MessageButtons buttons, MessageIcon) {
-  g_boxes.push_back({text, caption, buttons});
-  return MessageAnswer::Ok;
-}
+// A machine without a display whose message boxes a test reads.
+class RecordingBoxes : public NullDisplay {
+ public:
+  MessageAnswer ShowMessage(const char* text, const char* caption, MessageButtons buttons,
+                            MessageIcon) override {
+    boxes.push_back({text, caption, buttons});
+    return MessageAnswer::Ok;
+  }
+  std::vector<Box> boxes;
+};
 
 struct PlayerRun : testing::Test {
   void SetUp() override {
-    g_boxes.clear();
     g_framesUntilKey = 3;
     g_setModeResult = true;
     FakeMediaLog().clear();
-    SetMessageBoxHook(&RecordBox);
     CreateClass_fXML(&kernel);
     document = MakeDocument();
   }
-  void TearDown() override { SetMessageBoxHook(nullptr); }
   void RegisterRendererAndMusic() {
     kernel.RegisterPluginClass(new FakeRenderer());
     kernel.RegisterPluginClass(new FakeMusic("mMP3"));
   }
   RecordingRenderer* Renderer() { return static_cast<RecordingRenderer*>(kernel.m_pRenderer); }
 
-  FakeLoader loader;
-  Kernel kernel{&loader, &FakeTick};
+  RecordingBoxes display;
+  FakePlatform platform{0, &display, 20};  // 20 ms between readings
+  Kernel kernel;
   std::string document;
 };
 
 TEST_F(PlayerRun, WithoutARendererItSaysSoAndEndsWithZero) {
   EXPECT_EQ(RunPlayer(&kernel, document.c_str()), 0);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].text, "No renderer found.");
-  EXPECT_EQ(g_boxes[0].caption, "Player");
-  EXPECT_EQ(g_boxes[0].buttons, MessageButtons::Ok);
-  EXPECT_EQ(loader.loads, (std::vector<std::string>{"plug_fsHD.dll", "plug_rOGL.dll"}));
+  ASSERT_EQ(display.boxes.size(), 1u);
+  EXPECT_EQ(display.boxes[0].text, "No renderer found.");
+  EXPECT_EQ(display.boxes[0].caption, "Player");
+  EXPECT_EQ(display.boxes[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(platform.loader.loads, (std::vector<std::string>{"plug_fsHD.dll", "plug_rOGL.dll"}));
   EXPECT_EQ(kernel.m_pResources->Count(), 0);  // nothing else was done
 }
 
 TEST_F(PlayerRun, PlaysFromTimeZeroUntilTheFirstKey) {
   RegisterRendererAndMusic();
   EXPECT_EQ(RunPlayer(&kernel, document.c_str()), 1);
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(display.boxes.empty());
   RecordingRenderer* r = Renderer();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->calls.front(), "SetMode(640,480,1)");

@@ -7,6 +7,7 @@
 
 #include "renderer/DisplayState.h"
 #include "tests/renderer/FakeDisplayPlatform.h"
+#include "tests/support/FakePlatform.h"
 #include "kernel/Kernel.h"
 #include "renderer/rOGL.h"
 
@@ -14,13 +15,9 @@ namespace {
 
 class DisplayDecisionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetDisplayState();
-    SetDisplayPlatform(&fake);
-  }
+  void SetUp() override { ResetDisplayState(); }
   void TearDown() override {
     renderer.CloseDisplay();
-    SetDisplayPlatform(nullptr);
     ResetDisplayState();
   }
   std::vector<std::string> Texts() const {
@@ -30,6 +27,7 @@ class DisplayDecisionTest : public ::testing::Test {
   }
 
   FakeDisplayPlatform fake;
+  FakePlatform platform{0, &fake};
   rOGL renderer;
 };
 
@@ -219,9 +217,9 @@ class PresentCaption : public DisplayDecisionTest,
 TEST_P(PresentCaption, ShowsTheFrameRateOfTheLastFrame) {
   ASSERT_TRUE(renderer.SetMode(640, 480, 0));
   EXPECT_EQ(fake.title, "bajs");
-  fake.tick = GetParam().previous;
+  platform.clock.ms = GetParam().previous;
   renderer.Present();
-  fake.tick = GetParam().now;
+  platform.clock.ms = GetParam().now;
   renderer.Present();
   EXPECT_EQ(fake.title, GetParam().caption);
   EXPECT_EQ(fake.swapCount, 2);

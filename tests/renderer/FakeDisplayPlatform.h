@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DisplayPlatform.h"
+#include "platform/null/NullDisplay.h"
 
 struct RecordedMessage {
   std::string text, caption;
@@ -13,13 +13,12 @@ struct RecordedMessage {
   MessageIcon icon;
 };
 
-class FakeDisplayPlatform : public DisplayPlatform {
+class FakeDisplayPlatform : public NullDisplay {
  public:
   // Script and switches.
   std::vector<std::pair<int, int>> modes = {{640, 480}};
   std::deque<MessageAnswer> answers;  // for Yes/No questions; No when empty
   std::deque<InputEvent> events;
-  uint32_t tick = 0;
   bool failStartVideo = false, failWindow = false, failContext = false, failMakeCurrent = false;
   bool failRelease = false, failDestroy = false;
 
@@ -101,7 +100,6 @@ class FakeDisplayPlatform : public DisplayPlatform {
     events.pop_front();
     return true;
   }
-  uint32_t TickMs() override { return tick; }
   MessageAnswer ShowMessage(const char* text, const char* caption, MessageButtons buttons,
                             MessageIcon icon) override {
     messages.push_back({text, caption, buttons, icon});

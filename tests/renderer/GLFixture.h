@@ -11,9 +11,9 @@
 #include "kernel/BaseMeshBuffer.h"
 #include "renderer/DisplayState.h"
 #include "kernel/FaceRecord.h"
-#include "platform/MessageBox.h"
 #include "kernel/RenderContext.h"
 #include "renderer/rOGL.h"
+#include "tests/renderer/AnsweringSdlDisplay.h"
 
 namespace gltest {
 
@@ -32,7 +32,7 @@ inline MessageAnswer UnexpectedBox(const char* text, const char* caption, Messag
 class WindowEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    SetMessageBoxHook(&UnexpectedBox);
+    platform = new ScopedPlatform(display.Services());
     ResetDisplayState();
     Renderer() = new rOGL();
     ASSERT_TRUE(Renderer()->SetMode(640, 480, 0)) << "no window on this display";
@@ -42,8 +42,13 @@ class WindowEnvironment : public ::testing::Environment {
     Renderer()->CloseDisplay();
     delete Renderer();
     Renderer() = nullptr;
-    SetMessageBoxHook(nullptr);
+    delete platform;
+    platform = nullptr;
   }
+
+ private:
+  AnsweringSdlDisplay display{&UnexpectedBox};
+  ScopedPlatform* platform = nullptr;
 };
 
 inline RenderContext Context(int pass, int subpass, int flags = 0x50) {

@@ -13,6 +13,7 @@
 #include "renderer/FrameCaption.h"
 #include "renderer/ScreenScale.h"
 #include "renderer/TextureHandle.h"
+#include "platform/Platform.h"
 #include "renderer/rOGL.h"
 
 namespace {
@@ -153,15 +154,10 @@ TEST(AbsentHandle, TheTextureSentinelIsAbsent) { EXPECT_TRUE(IsAbsentHandle(kNoT
 
 class NoContextRenderer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetDisplayState();
-    SetDisplayPlatform(&fake);
-  }
-  void TearDown() override {
-    SetDisplayPlatform(nullptr);
-    ResetDisplayState();
-  }
+  void SetUp() override { ResetDisplayState(); }
+  void TearDown() override { ResetDisplayState(); }
   FakeDisplayPlatform fake;
+  ScopedPlatform platform{Platform{&fake, nullptr, nullptr, nullptr}};
   rOGL renderer;
 };
 

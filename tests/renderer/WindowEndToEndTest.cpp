@@ -11,8 +11,8 @@
 #include "kernel/DemoSettings.h"
 #include "renderer/DisplayState.h"
 #include "kernel/Kernel.h"
-#include "platform/MessageBox.h"
 #include "renderer/rOGL.h"
+#include "tests/renderer/AnsweringSdlDisplay.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ SDL_Event Key(SDL_Keycode sym, Uint16 mod) {
 }
 
 TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
-  SetMessageBoxHook(&AnswerYes);
+  AnsweringSdlDisplay display(&AnswerYes);
+  ScopedPlatform platform(display.Services());
   ResetDisplayState();
   Kernel kernel;
   CreateClass_rOGL(&kernel);
@@ -111,7 +112,6 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
 
   EXPECT_TRUE(kernel.Shutdown());
   EXPECT_EQ(SDL_GL_GetCurrentWindow(), nullptr);
-  SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
-#include <cstdint>
+#include "platform/Clock.h"
 
 // Milliseconds since the process started. Counting from process start (not
 // machine uptime) keeps the float clocks built on it fine-grained.
-uint32_t PlatformTickMs();
-
-using TickSource = uint32_t (*)();
+Clock& PosixClock();

@@ -1,4 +1,4 @@
-#include "platform/LibraryLoader.h"
+#include "platform/posix/PosixLibraryLoader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -69,7 +69,7 @@ bool PlatformExportSymbol(const char* name, char* out, int size) {
   return true;
 }
 
-LibraryLoader& SystemLibraryLoader() {
+LibraryLoader& PosixLibraryLoader() {
   static SystemLoader loader;
   return loader;
 }

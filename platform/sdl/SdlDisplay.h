@@ -24,7 +24,6 @@ class SdlDisplayPlatform : public DisplayPlatform {
   void* GetProcAddress(const char* name) override;
   void SwapBuffers() override;
   bool PollEvent(InputEvent& event) override;
-  uint32_t TickMs() override;
   MessageAnswer ShowMessage(const char* text, const char* caption, MessageButtons buttons,
                             MessageIcon icon) override;
 

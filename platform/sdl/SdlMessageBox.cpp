@@ -1,12 +1,8 @@
-#include "platform/MessageBox.h"
-
-#include <SDL.h>
-
-#include <cstdio>
+// Message boxes over SDL, without an owner window.
+#include "platform/null/NullDisplay.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace {
-MessageBoxHook g_hook = nullptr;
-
 Uint32 IconFlags(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Error: return SDL_MESSAGEBOX_ERROR;
@@ -19,12 +15,8 @@ Uint32 IconFlags(MessageIcon icon) {
 }
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { g_hook = hook; }
-
-MessageAnswer PlatformMessageBox(const char* text, const char* caption, MessageButtons buttons,
-                                 MessageIcon icon) {
-  if (g_hook) return g_hook(text, caption, buttons, icon);
-  const MessageAnswer fallback = buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+MessageAnswer SdlDisplayPlatform::ShowMessage(const char* text, const char* caption,
+                                              MessageButtons buttons, MessageIcon icon) {
   SDL_MessageBoxButtonData ok[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
        static_cast<int>(MessageAnswer::Ok), "OK"}};
@@ -39,9 +31,7 @@ MessageAnswer PlatformMessageBox(const char* text, const char* caption, MessageB
   data.numbuttons = isYesNo ? 2 : 1;
   data.buttons = isYesNo ? yesNo : ok;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    return fallback;
-  }
+  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+    return MessageToStandardError(text, caption, buttons);
   return static_cast<MessageAnswer>(pressed);
 }

@@ -1,6 +1,4 @@
-#include "platform/SdlDisplay.h"
-
-#include "platform/Tick.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace {
 
@@ -228,9 +226,3 @@ bool SdlDisplayPlatform::PollEvent(InputEvent& event) {
   return true;
 }
 
-uint32_t SdlDisplayPlatform::TickMs() { return PlatformTickMs(); }
-
-MessageAnswer SdlDisplayPlatform::ShowMessage(const char* text, const char* caption,
-                                              MessageButtons buttons, MessageIcon icon) {
-  return PlatformMessageBox(text, caption, buttons, icon);
-}
