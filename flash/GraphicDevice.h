@@ -1,4 +1,33 @@
 #pragma once
+// Basic usage: from shape bytes to pixels.
+//
+//   // 1. The pixel buffer, owned by the host. bytesPerPixel picks the format:
+//   //    2 Rgb565Device, 3 Bgr24Device, 4 Xrgb32Device.
+//   std::vector<uint8_t> pixels(256 * 256 * 4);
+//   swf::RenderTarget target;
+//   target.pixels = pixels.data();
+//   target.bytesPerLine = 256 * 4;
+//   target.width = target.height = 256;
+//   target.depth = 32;
+//   target.bytesPerPixel = 4;
+//
+//   // 2. A device of that format, fitted to the movie frame; frame and clip
+//   //    box in twips (1/20 pixel).
+//   swf::Xrgb32Device device(&target);
+//   device.setMovieDimensions(256 * 20, 256 * 20);
+//   device.setClipBox(swf::MakeBounds(0, 256 * 20, 0, 256 * 20));
+//   device.setBackgroundColor(swf::MakeColor(0, 0, 0));
+//   device.clearToBackground();
+//
+//   // 3. A shape from the bytes of its tag body, after the id and bounds.
+//   swf::ShapeCharacter shape(/*id*/ 1, /*tag version*/ 1);
+//   shape.setShapeData(bytes, size);
+//   shape.hasStyles = true;           // the bytes start with style arrays
+//   shape.dictionary = &dictionary;   // finds the bitmaps of bitmap fills
+//
+//   // 4. Draw: execute decodes the records, adds the edges and scans them
+//   //    into target.pixels (null matrix and colour transform: identity).
+//   shape.execute(&device, /*matrix*/ nullptr, /*cxform*/ nullptr);
 #include <cstdint>
 
 #include "flash/AffineMatrix.h"

@@ -5,6 +5,9 @@ class BaseResource;
 
 // The music object the kernel drives with play, stop and jumps. A music
 // whose LoadMusic failed still receives those calls and must ignore them.
+//
+// Binary contract: LoadMusic, Play and Stop follow BasePlugin's operations
+// in the virtual table, in this order; plug-in music relies on it. Append only.
 class BaseMusic : public BasePlugin {
  public:
   BaseMusic() : BasePlugin() {}

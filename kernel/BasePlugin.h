@@ -23,6 +23,11 @@ constexpr int kChannelSlots = 128;
 constexpr int kParameterSlots = 64;
 
 // Base class of every plug-in class and of every object the core creates.
+//
+// Binary contract: plug-in libraries call and override the virtual
+// operations below by their position in the virtual table (the eleven in
+// this order, then the destructor), and every category interface continues
+// the table after them. Append only: never reorder, remove or change one.
 class BasePlugin {
  public:
   BasePlugin();                          // light: no children, no channels

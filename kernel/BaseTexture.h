@@ -12,6 +12,10 @@ inline GLTexture* const kNoTexture = reinterpret_cast<GLTexture*>(static_cast<in
 
 // An image object made from a resource: decoded RGBA pixels and the
 // renderer texture they are uploaded to.
+//
+// Binary contract: GetTextureId, LoadTexture and Update follow BasePlugin's
+// operations in the virtual table, in this order, and the four fields keep
+// their order; plug-in textures rely on both. Append only.
 class BaseTexture : public BasePlugin {
  public:
   BaseTexture() : BasePlugin() {}

@@ -5,6 +5,10 @@
 // parameters and typed data items. A Load calls the readers matching, one
 // for one and in order, the writers its Save called; readers consume the
 // next item and compare no names.
+//
+// Binary contract: the operations follow BasePlugin's in the virtual table
+// in this order (AtEnd, ours, last); plug-in file formats and every Load and
+// Save in a plug-in library rely on it. Append only.
 class FileIO : public BasePlugin {
  public:
   FileIO() : BasePlugin() {}

@@ -7,6 +7,9 @@ class BaseFile;
 
 // Opens a BaseFile at a location. Slots 12 to 18 keep their positions for
 // plug-in libraries; nothing calls them.
+//
+// Binary contract: these operations follow BasePlugin's in the virtual
+// table in this order. Append only.
 class FileSystem : public BasePlugin {
  public:
   FileSystem() : BasePlugin() {}
