@@ -6,12 +6,14 @@
 // plug-in libraries as well.
 extern "C" {
 void CreateClass_fXML(void* kernel);
+void CreateClass_o3DS(void* kernel);
 void CreateClass_rOGL(void* kernel);
 }
 
 void RegisterStaticClasses(Kernel* kernel) {
   PluginFactory factories[] = {
       &CreateClass_fXML,
+      &CreateClass_o3DS,
       &CreateClass_rOGL,
   };
   for (PluginFactory factory : factories) factory(kernel);
