@@ -1,7 +1,9 @@
 // The 3DS chunk reader: the walk over the chunks the object understands.
 // Every other chunk, at every level, is skipped by its length.
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "kernel/BaseFile.h"
 #include "kernel/DebugLog.h"
@@ -33,6 +35,50 @@ constexpr int kVertexBytes = 12;
 constexpr int kFaceBytes = 8;
 constexpr int kTexCoordBytes = 8;
 constexpr int kMatrixBytes = 48;
+
+// Little-endian values of records that lie whole inside the data: straight
+// from the bytes when the file is a plain BaseFile (whose reads are exactly
+// those bytes), else through the file's own calls. The file's position
+// follows either way.
+class RecordSource {
+ public:
+  explicit RecordSource(BaseFile* file) : m_pFile(file), m_pData(nullptr), m_iPos(0) {
+    if (typeid(*file) == typeid(BaseFile) && file->m_pData && file->Tell() >= 0) {
+      m_pData = file->m_pData;
+      m_iPos = file->Tell();
+    }
+  }
+  ~RecordSource() {
+    if (m_pData) m_pFile->Seek(static_cast<int>(m_iPos), 0);
+  }
+  RecordSource(const RecordSource&) = delete;
+  RecordSource& operator=(const RecordSource&) = delete;
+
+  uint16_t U16() {
+    if (!m_pData) return m_pFile->ReadU16();
+    const unsigned char* b = m_pData + m_iPos;
+    m_iPos += 2;
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+  }
+  uint32_t U32() {
+    if (!m_pData) return static_cast<uint32_t>(m_pFile->ReadInt32());
+    const unsigned char* b = m_pData + m_iPos;
+    m_iPos += 4;
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  }
+  float F32() {
+    if (!m_pData) return m_pFile->ReadFloat();
+    const uint32_t bits = U32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+
+ private:
+  BaseFile* m_pFile;
+  const unsigned char* m_pData;
+  int64_t m_iPos;
+};
 
 }  // namespace
 
@@ -106,9 +152,10 @@ void o3DS::ReadVertices() {
   m_iNumVertices = count;
   float lo[3] = {10000.0f, 10000.0f, 10000.0f};
   float hi[3] = {-10000.0f, -10000.0f, -10000.0f};
+  RecordSource in(m_pFile);
   for (int i = 0; i < count; ++i) {
     float p[3];
-    for (float& c : p) c = m_pFile->ReadFloat();
+    for (float& c : p) c = in.F32();
     m_pVertices[i].m_vPosition = {p[0], p[1], p[2]};
     for (int k = 0; k < 3; ++k) {
       if (p[k] < lo[k]) lo[k] = p[k];
@@ -131,15 +178,18 @@ void o3DS::ReadFaces(int64_t limit) {
   m_pFaces = count > 0 ? new (std::nothrow) MeshFace[count]() : nullptr;
   if (!m_pFaces) count = 0;
   m_iNumFaces = count;
-  for (int j = 0; j < count; ++j) {
-    MeshFace& f = m_pFaces[j];
-    f.m_a = m_pFile->ReadU16();
-    f.m_b = m_pFile->ReadU16();
-    f.m_c = m_pFile->ReadU16();
-    m_pFile->ReadU16();  // face flags, not used
-    // Faces naming no vertex stay in the list, so that the smoothing words
-    // keep their places, but take no part in normals or drawing.
-    f.m_bValid = f.m_a < m_iNumVertices && f.m_b < m_iNumVertices && f.m_c < m_iNumVertices;
+  {
+    RecordSource in(m_pFile);
+    for (int j = 0; j < count; ++j) {
+      MeshFace& f = m_pFaces[j];
+      f.m_a = in.U16();
+      f.m_b = in.U16();
+      f.m_c = in.U16();
+      in.U16();  // face flags, not used
+      // Faces naming no vertex stay in the list, so that the smoothing
+      // words keep their places, but take no part in normals or drawing.
+      f.m_bValid = f.m_a < m_iNumVertices && f.m_b < m_iNumVertices && f.m_c < m_iNumVertices;
+    }
   }
   // The sub-chunks begin behind all n records, wherever the data ended.
   m_pFile->Seek(static_cast<int>(std::min<int64_t>(end, m_pFile->GetSize())), 0);
@@ -152,7 +202,8 @@ void o3DS::ReadFaces(int64_t limit) {
       DebugLog("assigning material '%s' to object\n", m_szMaterial);
     } else if (level.Id() == ChunkSmoothing) {
       const int words = RecordsInData(m_iNumFaces, 4);
-      for (int j = 0; j < words; ++j) m_pFaces[j].m_uSmoothing = static_cast<uint32_t>(m_pFile->ReadInt32());
+      RecordSource in(m_pFile);
+      for (int j = 0; j < words; ++j) m_pFaces[j].m_uSmoothing = in.U32();
     }
     level.Skip();
   }
@@ -164,9 +215,10 @@ void o3DS::ReadTexCoords() {
   DebugLog("Object texcoords: %d\n", n);
   // Pairs beyond the vertex list have no vertex to go to.
   const int count = RecordsInData(std::min(n, m_iNumVertices), kTexCoordBytes);
+  RecordSource in(m_pFile);
   for (int i = 0; i < count; ++i) {
-    const float u = m_pFile->ReadFloat();
-    const float v = m_pFile->ReadFloat();
+    const float u = in.F32();
+    const float v = in.F32();
     m_pVertices[i].m_vTexCoord = {u, 1.0f - v, 0.0f};
   }
 }
@@ -174,7 +226,7 @@ void o3DS::ReadTexCoords() {
 void o3DS::ReadLocalMatrix() {
   DebugLog("TransformationMatrix:\n");
   // Axes cut short by the end of the data are not used.
-  const bool whole = RecordsInData(1, kMatrixBytes) == 1;
+  if (RecordsInData(1, kMatrixBytes) < 1) return;
   float m[4][4];
   for (int row = 0; row < 4; ++row) {
     for (int k = 0; k < 3; ++k) {
@@ -184,7 +236,7 @@ void o3DS::ReadLocalMatrix() {
     m[row][3] = row == 3 ? 1.0f : 0.0f;
     DebugLog("\n");
   }
-  if (!whole || !InvertMatrix(m, m_fLocalMatrix)) return;
+  if (!InvertMatrix(m, m_fLocalMatrix)) return;
   DebugLog("InvertedTransformationMatrix:\n");
   for (const float* row : m_fLocalMatrix) {
     for (int k = 0; k < 4; ++k) DebugLog("\t%f", double{row[k]});

@@ -393,4 +393,39 @@ TEST(ChunkReader, ATruncatedBoxKeepsItsWholeRecordsAtEveryCut) {
   }
 }
 
+// Files of other classes are read call by call; both ways must agree and
+// stay inside the data.
+TEST(ChunkReader, ReadsCallByCallFromOtherFileClassesAlike) {
+  const Bytes file = BoxFile();
+  MeshKit direct, calls;
+  for (size_t cut : {file.size(), file.size() - 1, Layout().faceData + 30, Layout().vertexData + 40}) {
+    SCOPED_TRACE(cut);
+    const Bytes part(file.begin(), file.begin() + cut);
+    direct.Load(part);
+    calls.Load({});  // takes the object name, reads nothing
+    GuardedFile* guarded = new GuardedFile(part.data(), static_cast<int>(part.size()));
+    calls.mesh->ReleaseArrays();
+    delete calls.mesh->m_pFile;
+    calls.mesh->m_pFile = guarded;
+    calls.mesh->ReadMesh3ds();
+    EXPECT_EQ(guarded->readsOutside, 0);
+    ASSERT_EQ(calls.mesh->m_iNumVertices, direct.mesh->m_iNumVertices);
+    ASSERT_EQ(calls.mesh->m_iNumFaces, direct.mesh->m_iNumFaces);
+    for (int i = 0; i < direct.mesh->m_iNumVertices; ++i) {
+      const MeshVertex& a = direct.mesh->m_pVertices[i];
+      const MeshVertex& b = calls.mesh->m_pVertices[i];
+      EXPECT_EQ(a.m_vPosition.x, b.m_vPosition.x);
+      EXPECT_EQ(a.m_vPosition.y, b.m_vPosition.y);
+      EXPECT_EQ(a.m_vTexCoord.y, b.m_vTexCoord.y);
+    }
+    for (int j = 0; j < direct.mesh->m_iNumFaces; ++j) {
+      EXPECT_EQ(direct.mesh->m_pFaces[j].m_c, calls.mesh->m_pFaces[j].m_c);
+      EXPECT_EQ(direct.mesh->m_pFaces[j].m_uSmoothing, calls.mesh->m_pFaces[j].m_uSmoothing);
+    }
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(direct.mesh->m_fLocalMatrix[r][c], calls.mesh->m_fLocalMatrix[r][c]);
+  }
+}
+
 }  // namespace
