@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -7,14 +8,20 @@
 
 namespace swf {
 
+class JpegTablesDecoder;
+
 // An image painted through bitmap fills: one colour-index byte per pixel
 // into its own map of at most 256 colours, and an optional alpha plane of
-// the same layout. Rows are bytesPerLine apart in both planes.
+// the same layout. Rows are bytesPerLine apart in both planes. Decoded
+// maps always have 256 entries; those no decoder set are all zero.
 class BitmapCharacter : public Character {
  public:
   static constexpr int kMaxColors = 256;
+  // Larger images are refused as malformed before anything is allocated.
+  static constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
 
   explicit BitmapCharacter(int id) : Character(kBitmapType, id) {}
+  ~BitmapCharacter() override;
 
   // Takes the planes (height * bytesPerLine bytes each; the alpha plane
   // may be null) and the colour map (at least colorCount entries).
@@ -22,6 +29,24 @@ class BitmapCharacter : public Character {
   bool setImage(int width, int height, int bytesPerLine, std::unique_ptr<uint8_t[]> pixels,
                 std::unique_ptr<RgbaColor[]> colorMap, int colorCount,
                 std::unique_ptr<uint8_t[]> alphaPlane);
+
+  // Decoders; each returns 0 on success and -1 on failure, after which the
+  // bitmap holds no image. data is writable: an interchange stream that
+  // begins with its end marker is put right in place.
+  int decodeJpeg(uint8_t* data, size_t size, bool hasAlpha, uint32_t alphaOffset);
+  int decodeJpegWithTables(JpegTablesDecoder* tables, const uint8_t* data, size_t size);
+  int inflateAlpha(const uint8_t* data, size_t size);
+  int decodeLossless(const uint8_t* data, size_t size, int width, int height, int format,
+                     int tableSize, bool hasAlpha);
+
+  // The movie level's tables decoder, which goes when any of its bitmaps
+  // is destroyed (a later JPEGTables tag makes it anew).
+  void setTablesOwner(std::unique_ptr<JpegTablesDecoder>* owner) { tablesOwner = owner; }
+
+  // New planes of bytesPerLine * height bytes (not cleared) and a cleared
+  // 256-entry map; the pixel plane, or null without memory.
+  uint8_t* allocatePlanes(int width, int height, int bytesPerLine, bool withAlpha);
+  void releaseImage();
 
   int width = 0;
   int height = 0;
@@ -32,6 +57,12 @@ class BitmapCharacter : public Character {
   int colorCount = 0;
   std::unique_ptr<uint8_t[]> alphaPlane;
   int tagVersion = 0;
+
+ private:
+  bool decodeLosslessPlanes(const uint8_t* data, size_t size, int w, int h, int format,
+                            int tableSize, bool hasAlpha);
+
+  std::unique_ptr<JpegTablesDecoder>* tablesOwner = nullptr;
 };
 
 }  // namespace swf

@@ -86,9 +86,10 @@ ShapeWalker::~ShapeWalker() {
 bool ShapeWalker::readFillStyles(FillStyle** out, int* outCount) {
   int count = cursor.readU8();
   if (count == 255) count = cursor.readU16();
-  // Every style takes at least a type byte and a colour: a count the data
-  // cannot hold is malformed, and would only cost memory.
-  const size_t smallest = withAlpha ? 5 : 4;
+  // Every style takes at least three bytes (a gradient: type, a one-byte
+  // matrix and a record count of 0): a count the data cannot hold is
+  // malformed, and would only cost memory.
+  const size_t smallest = 3;
   if (cursor.hasOverrun() || static_cast<size_t>(count) > cursor.remaining() / smallest)
     return false;
   FillStyle* fills = new (std::nothrow) FillStyle[count > 0 ? count : 1];

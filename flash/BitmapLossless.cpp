@@ -1,0 +1,181 @@
+// The zlib decodes of BitmapCharacter: lossless images and JPEG alpha.
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "flash/BitmapCharacter.h"
+#include "flash/ZlibInflater.h"
+#include "kernel/DebugLog.h"
+
+namespace swf {
+
+namespace {
+
+// Inflated bytes a lossless image may need at most (16 M pixels of 4 bytes).
+constexpr uint64_t kMaxInflated = BitmapCharacter::kMaxPixels * 4;
+
+// Reduced colours to palette indices for the 15- and 32-bit formats: the
+// first pixel of each reduced colour makes its entry; once 256 are in use
+// a new colour takes the nearest entry (lowest index on ties).
+class PaletteReducer {
+ public:
+  PaletteReducer(RgbaColor* map, int keys) : map(map) {
+    for (int i = 0; i < keys; ++i) index[i] = -1;
+  }
+  uint8_t lookup(int key, int r, int g, int b, int a) {
+    const int16_t known = index[key];
+    if (known >= 0) return static_cast<uint8_t>(known);
+    int chosen;
+    if (count < BitmapCharacter::kMaxColors) {
+      chosen = count++;
+      map[chosen] = MakeColor(r, g, b, a);
+    } else {
+      chosen = nearest(r, g, b);
+    }
+    index[key] = static_cast<int16_t>(chosen);
+    return static_cast<uint8_t>(chosen);
+  }
+  int colors() const { return count; }
+
+ private:
+  int nearest(int r, int g, int b) const {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < count; ++i) {
+      const long dr = map[i].red - r, dg = map[i].green - g, db = map[i].blue - b;
+      const long d = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || d < bestDistance) {
+        best = i;
+        bestDistance = d;
+      }
+    }
+    return best;
+  }
+
+  RgbaColor* map;
+  int count = 0;
+  int16_t index[4096];
+};
+
+void ZeroTail(uint8_t* buffer, size_t size, size_t written) {
+  if (written < size) std::memset(buffer + written, 0, size - written);
+}
+
+}  // namespace
+
+int BitmapCharacter::inflateAlpha(const uint8_t* data, size_t size) {
+  const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[n > 0 ? n : 1]);
+  if (!plane) return -1;
+  ZlibInflater z(data, size);
+  if (!z.isOpen()) return -1;
+  size_t written = 0;
+  const int r = z.inflateInto(plane.get(), n, true, &written);
+  if (r != Z_STREAM_END) {
+    DebugLog("Zlib data error : %s\n", z.message(r));
+    return -1;
+  }
+  ZeroTail(plane.get(), n, written);  // a short stream leaves no stale bytes
+  alphaPlane = std::move(plane);
+  return 0;
+}
+
+int BitmapCharacter::decodeLossless(const uint8_t* data, size_t size, int w, int h, int format,
+                                    int tableSize, bool hasAlpha) {
+  DebugLog("flash: loading with zlib\n");
+  if (decodeLosslessPlanes(data, size, w, h, format, tableSize, hasAlpha)) return 0;
+  releaseImage();
+  return -1;
+}
+
+bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int w, int h,
+                                           int format, int tableSize, bool hasAlpha) {
+  int rowWidth;  // W: pixels per row of the source, padding included
+  if (format == 3) {
+    rowWidth = (w + 3) / 4 * 4;
+    sourceDepth = 1;
+  } else if (format == 4) {
+    rowWidth = (w + 1) / 2 * 2;
+    sourceDepth = 2;
+  } else if (format == 5) {
+    rowWidth = w;
+    sourceDepth = 4;
+  } else {
+    return false;
+  }
+  const uint64_t area = static_cast<uint64_t>(rowWidth) * static_cast<uint64_t>(h);
+  const uint64_t inflated = area * static_cast<uint64_t>(sourceDepth);
+  if (w <= 0 || h <= 0 || area > kMaxPixels || inflated > kMaxInflated) return false;
+  const int pixelWidth = format == 3 ? rowWidth : w;
+  uint8_t* px = allocatePlanes(pixelWidth, h, rowWidth, format == 3 && hasAlpha);
+  if (!px) return false;
+  const size_t n = static_cast<size_t>(area);
+
+  ZlibInflater z(data, size);
+  if (!z.isOpen()) return false;
+  size_t written = 0;
+  if (format == 3) {
+    const int entry = hasAlpha ? 4 : 3;
+    const int colors = tableSize + 1;
+    uint8_t table[256 * 4] = {};
+    const int r = z.inflateInto(table, static_cast<size_t>(colors * entry), false, &written);
+    if (r != Z_OK && r != Z_STREAM_END) {
+      DebugLog("Zlib cmap error : %s\n", z.message(r));
+      return false;
+    }
+    for (int i = 0; i < colors; ++i) {
+      const uint8_t* e = table + i * entry;
+      colorMap[i] = MakeColor(e[0], e[1], e[2], hasAlpha ? e[3] : 0);
+    }
+    colorCount = colors;
+    // The indices are the pixels: inflate straight into the plane. A
+    // stream that ended within the table leaves every index 0.
+    int d = r;
+    written = 0;
+    if (r != Z_STREAM_END) d = z.inflateInto(px, n, true, &written);
+    if (d != Z_STREAM_END) {
+      DebugLog("Zlib data error : %s\n", z.message(d));
+      return false;
+    }
+    ZeroTail(px, n, written);
+    if (hasAlpha) {
+      uint8_t alphaOf[256];
+      for (int i = 0; i < 256; ++i) alphaOf[i] = colorMap[i].alpha;  // 0 past the table
+      uint8_t* a = alphaPlane.get();
+      for (size_t i = 0; i < n; ++i) a[i] = alphaOf[px[i]];
+    }
+    return true;
+  }
+
+  const size_t bytes = static_cast<size_t>(inflated);
+  std::unique_ptr<uint8_t[]> source(new (std::nothrow) uint8_t[bytes]);
+  if (!source) return false;
+  const int r = z.inflateInto(source.get(), bytes, true, &written);
+  if (r != Z_STREAM_END) {
+    DebugLog("Zlib data error : %s\n", z.message(r));
+    return false;
+  }
+  ZeroTail(source.get(), bytes, written);
+  std::unique_ptr<PaletteReducer> reducer(
+      new (std::nothrow) PaletteReducer(colorMap.get(), format == 4 ? 4096 : 512));
+  if (!reducer) return false;
+  const uint8_t* s = source.get();
+  if (format == 4) {
+    for (size_t i = 0; i < n; ++i, s += 2) {
+      const int b0 = s[0], b1 = s[1];
+      const int red = (b0 & 0x78) << 1;
+      const int green = ((b0 & 0x03) << 6) | ((b1 & 0xC0) >> 2);
+      const int blue = (b1 & 0x1E) << 3;
+      px[i] = reducer->lookup((red << 4) | green | (blue >> 4), red, green, blue, 1);
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i, s += 4) {
+      const int red = s[1] & 0xE0, green = s[2] & 0xE0, blue = s[3] & 0xE0;
+      px[i] = reducer->lookup((red << 1) | (green >> 2) | (blue >> 5), red, green, blue, s[0]);
+    }
+  }
+  colorCount = reducer->colors();
+  return true;
+}
+
+}  // namespace swf

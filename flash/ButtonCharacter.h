@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+#include "flash/ActionList.h"
+#include "flash/ButtonCondition.h"
+#include "flash/ButtonRecord.h"
+#include "flash/Character.h"
+
+namespace swf {
+
+// A character whose look depends on the state of the entry showing it
+// (up, over, down, plus a hit area), with the actions its transitions run
+// and a sound per state. Built by the button tags; never changed after.
+class ButtonCharacter : public Character {
+ public:
+  static constexpr int kStateSounds = 4;
+
+  explicit ButtonCharacter(int id) : Character(kButtonType, id) {}
+  ~ButtonCharacter() override;
+
+  int actsAsButton() override { return 1; }
+
+  // Building, in tag order.
+  void addRecord(std::unique_ptr<ButtonRecord> record);
+  void addAction(std::unique_ptr<ActionRecord> record);
+  // A new condition takes the pending actions and goes first; false
+  // without memory (the pending actions then stay).
+  bool addCondition(int flags);
+  // Indices outside 0 to 3 are ignored.
+  void setStateSound(Character* sound, int index);
+
+  ButtonRecord* getRecords() const { return records; }
+  ActionRecord* getPendingActions() const { return pendingActions.head(); }
+  ButtonCondition* getConditions() const { return conditions; }
+  Character* getStateSound(int index) const {
+    return index >= 0 && index < kStateSounds ? stateSounds[index] : nullptr;
+  }
+
+  int menu = 0;
+
+ private:
+  ButtonRecord* records = nullptr;
+  ButtonRecord* lastRecord = nullptr;
+  ActionList pendingActions;
+  ButtonCondition* conditions = nullptr;
+  Character* stateSounds[kStateSounds] = {};
+};
+
+}  // namespace swf
