@@ -18,6 +18,11 @@ class CharacterDictionary {
   void nameCharacter(int id, const char* text);
   // Newest first, so that later characters never outlive those they use.
   void destroyAll();
+  // Visits every character, newest first.
+  template <typename Visit>
+  void forEachCharacter(Visit&& visit) const {
+    for (const Node* n = head; n; n = n->next) visit(n->character);
+  }
 
  private:
   struct Node {
