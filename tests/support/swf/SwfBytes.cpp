@@ -55,7 +55,7 @@ void SwfBytes::color(const Rgba& c, bool withAlpha) {
 void SwfBytes::bits(uint32_t v, int n) {
   for (int i = n - 1; i >= 0; --i) {
     if (bitPos == 0) out.push_back(0);
-    if ((v >> i) & 1u) out.back() |= static_cast<uint8_t>(0x80u >> bitPos);
+    if (i < 32 && ((v >> i) & 1u)) out.back() |= static_cast<uint8_t>(0x80u >> bitPos);
     bitPos = (bitPos + 1) & 7;
   }
 }
