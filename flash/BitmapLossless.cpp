@@ -1,7 +1,10 @@
 // The zlib decodes of BitmapCharacter: lossless images and JPEG alpha.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "flash/BitmapCharacter.h"
 #include "flash/ZlibInflater.h"
@@ -14,47 +17,73 @@ namespace {
 // Inflated bytes a lossless image may need at most (16 M pixels of 4 bytes).
 constexpr uint64_t kMaxInflated = BitmapCharacter::kMaxPixels * 4;
 
-// Reduced colours to palette indices for the 15- and 32-bit formats: the
-// first pixel of each reduced colour makes its entry; once 256 are in use
-// a new colour takes the nearest entry (lowest index on ties).
+// Reduced colours to palette indices for the 15- and 32-bit formats. A
+// reduced colour is a point of a lattice (4 or 3 bits per channel); its
+// key is the three lattice coordinates. The first pixel of each key makes
+// its entry. Once 256 are in use, a new key takes the entry nearest to it
+// in lattice steps (one step changes one channel by one level), ties going
+// to the entry made first: one breadth-first walk from every entry at once
+// finds them all.
 class PaletteReducer {
  public:
-  PaletteReducer(RgbaColor* map, int keys) : map(map) {
-    for (int i = 0; i < keys; ++i) index[i] = -1;
+  PaletteReducer(RgbaColor* map, int channelBits) : map(map), bits(channelBits) {
+    for (int i = 0; i < (1 << (3 * bits)); ++i) index[i] = -1;
   }
+  // The entry for a key; the colour (and alpha) make a new entry.
   uint8_t lookup(int key, int r, int g, int b, int a) {
     const int16_t known = index[key];
-    if (known >= 0) return static_cast<uint8_t>(known);
-    int chosen;
-    if (count < BitmapCharacter::kMaxColors) {
-      chosen = count++;
-      map[chosen] = MakeColor(r, g, b, a);
-    } else {
-      chosen = nearest(r, g, b);
-    }
-    index[key] = static_cast<int16_t>(chosen);
-    return static_cast<uint8_t>(chosen);
+    return known >= 0 ? static_cast<uint8_t>(known) : add(key, r, g, b, a);
   }
   int colors() const { return count; }
 
  private:
-  int nearest(int r, int g, int b) const {
-    int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < count; ++i) {
-      const long dr = map[i].red - r, dg = map[i].green - g, db = map[i].blue - b;
-      const long d = dr * dr + dg * dg + db * db;
-      if (bestDistance < 0 || d < bestDistance) {
-        best = i;
-        bestDistance = d;
+  // Rare: kept out of the per-pixel loop.
+  __attribute__((noinline)) uint8_t add(int key, int r, int g, int b, int a) {
+    if (count < BitmapCharacter::kMaxColors) {
+      const int chosen = count++;
+      map[chosen] = MakeColor(r, g, b, a);
+      owner[chosen] = static_cast<int16_t>(key);
+      index[key] = static_cast<int16_t>(chosen);
+      return static_cast<uint8_t>(chosen);
+    }
+    if (!walked) walkFromEntries();
+    index[key] = nearest[key];
+    return static_cast<uint8_t>(nearest[key]);
+  }
+
+  void walkFromEntries() {
+    walked = true;
+    const int keys = 1 << (3 * bits), mask = (1 << bits) - 1;
+    for (int k = 0; k < keys; ++k) nearest[k] = -1;
+    int16_t queue[4096];
+    int head = 0, tail = 0;
+    for (int e = 0; e < count; ++e) {
+      nearest[owner[e]] = static_cast<int16_t>(e);
+      queue[tail++] = owner[e];
+    }
+    const int steps[3] = {2 * bits, bits, 0};
+    while (head < tail) {
+      const int k = queue[head++];
+      for (int s : steps) {
+        const int level = (k >> s) & mask;
+        for (int dir = -1; dir <= 1; dir += 2) {
+          if ((dir < 0 && level == 0) || (dir > 0 && level == mask)) continue;
+          const int n = k + dir * (1 << s);
+          if (nearest[n] >= 0) continue;
+          nearest[n] = nearest[k];
+          queue[tail++] = static_cast<int16_t>(n);
+        }
       }
     }
-    return best;
   }
 
   RgbaColor* map;
+  int bits;
   int count = 0;
+  bool walked = false;
+  int16_t owner[BitmapCharacter::kMaxColors];  // the key that made each entry
   int16_t index[4096];
+  int16_t nearest[4096];
 };
 
 void ZeroTail(uint8_t* buffer, size_t size, size_t written) {
@@ -157,7 +186,7 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
   }
   ZeroTail(source.get(), bytes, written);
   std::unique_ptr<PaletteReducer> reducer(
-      new (std::nothrow) PaletteReducer(colorMap.get(), format == 4 ? 4096 : 512));
+      new (std::nothrow) PaletteReducer(colorMap.get(), format == 4 ? 4 : 3));
   if (!reducer) return false;
   const uint8_t* s = source.get();
   if (format == 4) {

@@ -21,9 +21,11 @@ int ZlibInflater::inflateInto(uint8_t* out, size_t size, bool untilEnd, size_t* 
   if (!open) return Z_STREAM_ERROR;
   stream.next_out = out;
   stream.avail_out = static_cast<uInt>(size < UINT_MAX ? size : UINT_MAX);
+  // Asked for the whole rest, zlib may skip keeping its window.
+  const int flush = untilEnd ? Z_FINISH : Z_SYNC_FLUSH;
   int r = Z_OK;
   for (;;) {
-    r = inflate(&stream, Z_SYNC_FLUSH);
+    r = inflate(&stream, flush);
     if (r != Z_OK) break;
     if (!untilEnd && stream.avail_out == 0) break;
   }
