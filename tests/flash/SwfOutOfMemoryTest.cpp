@@ -10,6 +10,11 @@
 #include "tests/flash/SwfParseKit.h"
 #include "tests/support/swf/SwfSamples.h"
 
+// The replacements pair malloc with free themselves.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 long g_countdown = -1;  // the allocation that fails; -1: none
 bool Fail() { return g_countdown >= 0 && g_countdown-- == 0; }
