@@ -2,7 +2,8 @@
 // lossless bitmaps in all three formats and some JPEGs), in MB/s; and the
 // movie's lossless bitmaps decoded by the engine against a bare zlib
 // inflate of the same data into buffers of the same size. After the runs
-// the ratio (engine / inflate) is printed; the goal is at most 1.2.
+// the ratio (engine / inflate) of the medians is printed; the goal is at
+// most 1.2.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -101,7 +102,7 @@ void BM_DecodeLossless(benchmark::State& state) {
   }
   state.counters["images"] = static_cast<double>(tags.size());
 }
-BENCHMARK(BM_DecodeLossless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLossless)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 void BM_InflateLossless(benchmark::State& state) {
   const std::vector<Lossless>& tags = LosslessTags();
@@ -121,14 +122,19 @@ void BM_InflateLossless(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_InflateLossless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflateLossless)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // The median of the repetitions when there are some: the machine may
+    // be shared.
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ms.count(r.run_name.function_name))
+        ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> ms;
