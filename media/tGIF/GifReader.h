@@ -1,0 +1,31 @@
+#pragma once
+// The GIF block structure as a still texture needs it: the header, the
+// global colour table, and the first image with its local table and LZW
+// data. Animation, transparency and interlace order are not read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "media/tGIF/LzwDecoder.h"
+
+struct GifPicture {
+  int width = 0;
+  int height = 0;
+  uint8_t palette[256][3] = {};  // black where no table sets an entry
+  // width * height palette indices, 0 where the data gives none.
+  std::unique_ptr<uint8_t[], void (*)(void*)> indices{nullptr, &std::free};
+};
+
+enum class GifStatus {
+  Ok,
+  NoImage,      // the data or the trailer came before an image
+  TooLarge,     // image size outside what a texture accepts
+  OutOfMemory,
+};
+
+// Decodes the first image of the GIF in data.
+GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, GifPicture& out);
+
+// 1 for n = 0, otherwise 2^n: colour table sizes.
+int PowerOfTwo(int n);
