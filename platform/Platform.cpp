@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/null/NullAudioOutput.h"
 #include "platform/null/NullBackends.h"
 
 namespace {
@@ -7,12 +8,14 @@ namespace {
 NullDisplay g_nullDisplay;
 NullClock g_nullClock;
 NullLibraryLoader g_nullLibraries;
+NullAudioOutput g_nullAudio;
 
 Platform WithDefaults(const Platform& p) {
   Platform out = p;
   if (!out.display) out.display = &g_nullDisplay;
   if (!out.clock) out.clock = &g_nullClock;
   if (!out.libraries) out.libraries = &g_nullLibraries;
+  if (!out.audio) out.audio = &g_nullAudio;
   return out;
 }
 

@@ -7,14 +7,20 @@
 extern "C" {
 void CreateClass_fXML(void* kernel);
 void CreateClass_o3DS(void* kernel);
+void CreateClass_tJPG(void* kernel);
+void CreateClass_tGIF(void* kernel);
 void CreateClass_rOGL(void* kernel);
+void CreateClass_mMP3(void* kernel);
 }
 
 void RegisterStaticClasses(Kernel* kernel) {
   PluginFactory factories[] = {
       &CreateClass_fXML,
       &CreateClass_o3DS,
+      &CreateClass_tJPG,
+      &CreateClass_tGIF,
       &CreateClass_rOGL,
+      &CreateClass_mMP3,
   };
   for (PluginFactory factory : factories) factory(kernel);
 }

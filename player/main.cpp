@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixLibraryLoader.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "player/Player.h"
 #include "player/StaticClasses.h"
@@ -17,6 +18,7 @@ int main() {
   services.display = &SdlDisplay();
   services.clock = &PosixClock();
   services.libraries = &PosixLibraryLoader();
+  services.audio = &SdlAudioOutput();
   InstallPlatform(services);
 
   g_pKernel = new Kernel();

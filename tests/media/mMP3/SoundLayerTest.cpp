@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "media/mMP3/SoundSystem.h"
+#include "tests/media/mMP3/Mp3Fixture.h"
+#include "tests/support/gif/GifWriter.h"
+
+namespace {
+
+using mp3test::Fixture;
+using mp3test::Peak;
+
+constexpr unsigned kMode = SoundFromMemory | SoundMono | Sound8Bits | SoundLoopOff;
+
+class SoundLayer : public mp3test::SoundTest {
+ protected:
+  SoundStream* Open(const char* name) {
+    const std::vector<uint8_t> bytes = Fixture(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return Sound().StreamOpen(bytes.data(), kMode, static_cast<int>(bytes.size()));
+  }
+};
+
+TEST_F(SoundLayer, StreamKeepsItsLengthAndNeedsNoBytesAfterTheOpen) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");  // the bytes are gone when it returns
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrNone);
+  EXPECT_TRUE(Sound().StreamSetTime(s, 60000));
+  EXPECT_NEAR(Sound().StreamGetTime(s), 2000, 30);  // the end, encoder padding removed
+}
+
+TEST_F(SoundLayer, SeekToTheToneGivesSoundAtOnceAndToTheStartSilence) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Sound().StreamPlay(SoundFreeChannel, s), 0);
+  EXPECT_LT(Peak(output, 39000), 200);  // the first 0.88 s are silent
+  Sound().StreamSetTime(s, 1010);
+  EXPECT_GT(Peak(output, 441), 8000);  // the tone within 10 ms
+  EXPECT_EQ(Sound().StreamGetTime(s), 1020);
+  Sound().StreamSetTime(s, 0);
+  EXPECT_EQ(Sound().StreamGetTime(s), 0);
+  EXPECT_LT(Peak(output, 30000), 200);
+}
+
+TEST_F(SoundLayer, PositionAfterASeekIsTheSeekTime) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  for (int ms : {0, 1, 499, 1234, 1999}) {
+    Sound().StreamSetTime(s, ms);
+    EXPECT_EQ(Sound().StreamGetTime(s), ms);
+  }
+  Sound().StreamSetTime(s, -5);
+  EXPECT_EQ(Sound().StreamGetTime(s), 0);
+}
+
+TEST_F(SoundLayer, StopKeepsThePositionAndPlayResumesFromIt) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamSetTime(s, 1200);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  Peak(output, 4410);
+  EXPECT_EQ(Sound().StreamGetTime(s), 1300);
+  Sound().StreamStop(s);
+  EXPECT_EQ(Peak(output, 4410), 0);  // stopped: silence, and time stands
+  EXPECT_EQ(Sound().StreamGetTime(s), 1300);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  EXPECT_GT(Peak(output, 4410), 8000);
+  EXPECT_EQ(Sound().StreamGetTime(s), 1400);
+}
+
+TEST_F(SoundLayer, TheEndGivesSilenceWithoutLooping) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamSetTime(s, 1900);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  Peak(output, 44100);
+  EXPECT_EQ(Peak(output, 44100 * 2), 0);
+  const int end = Sound().StreamGetTime(s);
+  EXPECT_NEAR(end, 2000, 30);
+  // Still playing at its end: a seek back is heard.
+  Sound().StreamSetTime(s, 1500);
+  EXPECT_GT(Peak(output, 441), 8000);
+}
+
+TEST_F(SoundLayer, MonoAtHalfTheRateIsDoubledAndPlaysInTime) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("mono22k.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  EXPECT_LT(Peak(output, 19000), 200);  // 0.43 s of silence
+  Sound().StreamSetTime(s, 600);
+  std::vector<int16_t> samples(4410 * 2);
+  output.Pull(samples.data(), 4410);
+  int crossings = 0;
+  for (size_t i = 2; i < samples.size(); i += 2) {
+    EXPECT_EQ(samples[i], samples[i + 1]);  // both sides alike
+    if ((samples[i - 2] < 0) != (samples[i] < 0)) ++crossings;
+  }
+  EXPECT_NEAR(crossings, 200, 4);  // 1000 Hz over 0.1 s
+  EXPECT_EQ(Sound().StreamGetTime(s), 700);
+}
+
+TEST_F(SoundLayer, WithoutADeviceTheStreamAdvancesWithTheClock) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  EXPECT_EQ(Sound().GetOutput(), SoundOutputNoSound);
+  EXPECT_STREQ(Sound().GetDriverName(Sound().GetDriver()), "nosound");
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamSetTime(s, 100);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  clock.ms += 250;
+  EXPECT_EQ(Sound().StreamGetTime(s), 350);
+  Sound().StreamStop(s);
+  clock.ms += 500;
+  EXPECT_EQ(Sound().StreamGetTime(s), 350);
+}
+
+TEST_F(SoundLayer, ChannelsMixAndRunOut) {
+  ASSERT_TRUE(Sound().Init(44100, 2, 0));
+  SoundStream* a = Open("marker.mp3");
+  SoundStream* b = Open("marker.mp3");
+  SoundStream* c = Open("mono22k.mp3");
+  ASSERT_TRUE(a && b && c);
+  Sound().StreamSetTime(a, 1500);
+  Sound().StreamSetTime(b, 1500);
+  EXPECT_EQ(Sound().StreamPlay(SoundFreeChannel, a), 0);
+  std::vector<int16_t> one(200);
+  output.Pull(one.data(), 100);
+  Sound().StreamSetTime(a, 1500);
+  EXPECT_EQ(Sound().StreamPlay(SoundFreeChannel, b), 1);
+  std::vector<int16_t> two(200);
+  output.Pull(two.data(), 100);
+  for (int i = 0; i < 200; ++i) {
+    const int doubled = std::max(-32768, std::min(32767, 2 * one[i]));
+    ASSERT_NEAR(two[i], doubled, 2) << i;
+  }
+  EXPECT_EQ(Sound().StreamPlay(SoundFreeChannel, c), -1);
+  EXPECT_EQ(Sound().GetError(), SoundErrChannelAlloc);
+  EXPECT_EQ(Sound().StreamPlay(SoundFreeChannel, a), 0);  // already playing: its channel
+}
+
+TEST_F(SoundLayer, FailuresSetTheirErrorCodes) {
+  const std::vector<uint8_t> mp3 = Fixture("marker.mp3");
+  EXPECT_EQ(Sound().StreamOpen(mp3.data(), kMode, static_cast<int>(mp3.size())), nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrUninitialized);
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  EXPECT_FALSE(Sound().Init(44100, 16, 0));
+  EXPECT_EQ(Sound().GetError(), SoundErrBusy);
+
+  const std::vector<uint8_t> gif = gif::WriteGif({2, 2, {0, 1, 1, 0}}, {});
+  EXPECT_EQ(Sound().StreamOpen(gif.data(), kMode, static_cast<int>(gif.size())), nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrFileFormat);
+  EXPECT_EQ(Sound().StreamOpen(nullptr, kMode, 10), nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrInvalidParam);
+  EXPECT_EQ(Sound().StreamOpen(mp3.data(), kMode, 0), nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrInvalidParam);
+  EXPECT_EQ(Sound().StreamOpen(mp3.data(), SoundLoopOff, static_cast<int>(mp3.size())), nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrInvalidParam);
+
+  SoundStream* s = Sound().StreamOpen(mp3.data(), kMode, static_cast<int>(mp3.size()));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Sound().GetError(), SoundErrNone);
+  EXPECT_TRUE(Sound().StreamClose(s));
+  EXPECT_FALSE(Sound().StreamClose(s));  // a closed handle is refused, not used
+  EXPECT_EQ(Sound().StreamGetTime(s), -1);
+}
+
+TEST_F(SoundLayer, CloseReleasesOpenStreamsAndTheOutput) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  Sound().StreamPlay(SoundFreeChannel, s);
+  EXPECT_TRUE(output.IsOpen());
+  Sound().Close();
+  EXPECT_FALSE(output.IsOpen());
+  EXPECT_FALSE(Sound().IsInitialized());
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));  // and it starts again
+  EXPECT_EQ(Sound().StreamGetTime(s), -1);
+}
+
+}  // namespace
