@@ -1,0 +1,54 @@
+// A GIF texture drawn by the real renderer: the picture reaches the screen.
+#include "kernel/BaseResource.h"
+#include "kernel/Kernel.h"
+#include "kernel/TextureStage.h"
+#include "media/tGIF/tGIF.h"
+#include "tests/renderer/GLFixture.h"
+#include "tests/support/gif/GifWriter.h"
+
+using namespace gltest;
+
+namespace {
+
+::testing::Environment* const g_window = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+TEST(GifOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
+  Kernel kernel;
+  kernel.m_pRenderer = Renderer();
+  tGIF texture;
+  texture.m_pKernel = &kernel;
+  const std::vector<gif::Rgb> palette = {{200, 30, 40}, {20, 180, 60}, {10, 40, 220}, {240, 230, 20}};
+  // Four blocks of 8 x 8: the window shows the middle of the quad, where
+  // filtering takes its texels from one block.
+  gif::Image image{16, 16, std::vector<uint8_t>(256)};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) image.indices[y * 16 + x] = static_cast<uint8_t>((y / 8) * 2 + x / 8);
+  const std::vector<uint8_t> file = gif::WriteGif(image, palette);
+  BaseResource resource("quads.gif");
+  resource.SetData(file.data(), static_cast<int>(file.size()));
+  ASSERT_TRUE(texture.LoadTexture(&resource));
+  ASSERT_TRUE(texture.UpdateSettings());
+
+  rOGL& r = *Renderer();
+  const TextureStage stage = {StageModulate, 255, &texture, nullptr};
+  r.SetTextureStage(0, &stage);
+  RenderContext ctx = Context(1, 0);
+  BaseMeshBuffer* quad = FullQuad();
+  r.BeginPass(&ctx);
+  r.ClearScreen(0, 0, 0);
+  r.SetColor(1, 1, 1, 1, 0);
+  r.DrawMeshBuffer(&ctx, quad);
+  r.EndPass(&ctx);
+  const std::vector<uint32_t> window = ReadWindow();
+  EXPECT_TRUE(Near(At(window, 160, 120), {200, 30, 40}));
+  EXPECT_TRUE(Near(At(window, 480, 120), {20, 180, 60}));
+  EXPECT_TRUE(Near(At(window, 160, 360), {10, 40, 220}));
+  EXPECT_TRUE(Near(At(window, 480, 360), {240, 230, 20}));
+  r.ClearTextureStage(0);
+  delete quad;
+  delete texture.m_uTextureId;
+  kernel.m_pRenderer = nullptr;
+  resource.Deinit();
+}
+
+}  // namespace
