@@ -60,7 +60,8 @@ bool SkipExtension(Cursor& in) {
 
 int PowerOfTwo(int n) { return n == 0 ? 1 : 1 << n; }
 
-GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, GifPicture& out) {
+GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, GifPicture& out,
+                            int64_t maxPixels) {
   Cursor in(data, size);
   int flags = 0;
   // Signature and version are not tested; screen size, background and
@@ -83,7 +84,8 @@ GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, G
     if (!in.Word(left) || !in.Word(top) || !in.Word(width) || !in.Word(height) ||
         !in.Byte(imageFlags))
       return GifStatus::NoImage;
-    if (!ImageSizeAllowed(width, height)) return GifStatus::TooLarge;
+    if (!ImageSizeAllowed(width, height) || int64_t{width} * height > maxPixels)
+      return GifStatus::TooLarge;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     out.indices.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
     if (!out.indices) return GifStatus::OutOfMemory;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "media/ImageLimits.h"
 #include "media/tGIF/LzwDecoder.h"
 
 struct GifPicture {
@@ -24,8 +25,10 @@ enum class GifStatus {
   OutOfMemory,
 };
 
-// Decodes the first image of the GIF in data.
-GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, GifPicture& out);
+// Decodes the first image of the GIF in data. Images of more than
+// maxPixels (at most what a texture accepts) are TooLarge.
+GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, GifPicture& out,
+                            int64_t maxPixels = kMaxImagePixels);
 
 // 1 for n = 0, otherwise 2^n: colour table sizes.
 int PowerOfTwo(int n);
