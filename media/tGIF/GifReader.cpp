@@ -1,6 +1,6 @@
 #include "media/tGIF/GifReader.h"
 
-#include <cstdlib>
+#include <new>
 
 #include "media/ImageLimits.h"
 
@@ -86,17 +86,19 @@ GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, G
       return GifStatus::NoImage;
     if (!ImageSizeAllowed(width, height) || int64_t{width} * height > maxPixels)
       return GifStatus::TooLarge;
+    if ((imageFlags & 0x80) && !ReadTable(in, imageFlags & 7, out.palette)) return GifStatus::NoImage;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    out.indices.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
-    if (!out.indices) return GifStatus::OutOfMemory;
-    if ((imageFlags & 0x80) && !ReadTable(in, imageFlags & 7, out.palette)) {
-      out.indices.reset();
-      return GifStatus::NoImage;
-    }
+    out.pixels.reset(new (std::nothrow) uint32_t[count]);
+    if (!out.pixels) return GifStatus::OutOfMemory;
     out.width = width;
     out.height = height;
+    uint32_t words[256];
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* c = out.palette[i];
+      words[i] = c[0] | (c[1] << 8) | (c[2] << 16) | 0xFF000000u;
+    }
     // The decoder's status is not needed: a refused code size leaves index 0.
-    lzw.Decode(in.Here(), in.Left(), out.indices.get(), count);
+    lzw.DecodeToWords(in.Here(), in.Left(), words, out.pixels.get(), count);
     return GifStatus::Ok;
   }
 }

@@ -4,7 +4,6 @@
 // data. Animation, transparency and interlace order are not read.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "media/ImageLimits.h"
@@ -14,8 +13,9 @@ struct GifPicture {
   int width = 0;
   int height = 0;
   uint8_t palette[256][3] = {};  // black where no table sets an entry
-  // width * height palette indices, 0 where the data gives none.
-  std::unique_ptr<uint8_t[], void (*)(void*)> indices{nullptr, &std::free};
+  // width * height pixels, words with red in the lowest byte and alpha 255;
+  // palette entry 0 where the data gives no index.
+  std::unique_ptr<uint32_t[]> pixels;
 };
 
 enum class GifStatus {

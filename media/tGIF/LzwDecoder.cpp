@@ -58,9 +58,10 @@ inline int LzwDecoder::ReadCode() {
   return code;
 }
 
-int LzwDecoder::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t count) {
+template <class Sink>
+int LzwDecoder::DecodeInto(const uint8_t* data, size_t size, Sink out, size_t count) {
   m_written = 0;
-  if (size == 0) return 0;  // no data: nothing to decode
+  if (size == 0 || count == 0) return 0;  // no data, or no room: nothing to decode
   const int m = data[0];
   if (m < 2 || m > 9) return -1;
   GatherSubBlocks(data + 1, size - 1);
@@ -94,7 +95,25 @@ int LzwDecoder::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t co
       if (code >= m_nextFree) code = 0;
       prev = first = code;
       if (pos >= count) break;  // the image is full: the rest would be dropped
-      out[pos++] = static_cast<uint8_t>(code);
+      out.One(pos++, static_cast<uint8_t>(code));
+      continue;
+    }
+
+    // From here on pos < count.
+    if (code < m_clear) {  // a single index: most codes of noisy images
+      if (m_nextFree < m_limit) {
+        first = code;
+        m_suffix[m_nextFree] = static_cast<uint8_t>(code);
+        m_prefix[m_nextFree] = static_cast<uint16_t>(prev);
+        ++m_nextFree;
+        prev = code;
+      }
+      if (m_nextFree >= m_limit && m_codeSize < 12) {
+        m_limit <<= 1;
+        ++m_codeSize;
+      }
+      out.One(pos++, static_cast<uint8_t>(code));
+      if (pos == count) break;
       continue;
     }
 
@@ -128,14 +147,46 @@ int LzwDecoder::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t co
     const size_t length = static_cast<size_t>(top - sp);
     const size_t room = count - pos;
     if (length >= room) {  // output past the image is dropped
-      std::memcpy(out + pos, sp, room);
+      out.Put(pos, sp, room);
       pos = count;
       break;
     }
-    std::memcpy(out + pos, sp, length);
+    out.Put(pos, sp, length);
     pos += length;
   }
 done:
   m_written = pos;
   return 0;
+}
+
+namespace {
+
+struct IndexSink {
+  uint8_t* out;
+  void One(size_t pos, uint8_t index) { out[pos] = index; }
+  void Put(size_t pos, const uint8_t* s, size_t n) { std::memcpy(out + pos, s, n); }
+};
+
+// Looks every index up in the palette as it lands.
+struct WordSink {
+  uint32_t* out;
+  const uint32_t* palette;
+  void One(size_t pos, uint8_t index) { out[pos] = palette[index]; }
+  void Put(size_t pos, const uint8_t* s, size_t n) {
+    uint32_t* o = out + pos;
+    for (size_t i = 0; i < n; ++i) o[i] = palette[s[i]];
+  }
+};
+
+}  // namespace
+
+int LzwDecoder::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t count) {
+  return DecodeInto(data, size, IndexSink{out}, count);
+}
+
+int LzwDecoder::DecodeToWords(const uint8_t* data, size_t size, const uint32_t* palette,
+                              uint32_t* out, size_t count) {
+  const int status = DecodeInto(data, size, WordSink{out, palette}, count);
+  for (size_t p = m_written; p < count; ++p) out[p] = palette[0];
+  return status;
 }

@@ -16,12 +16,19 @@ class LzwDecoder {
   // the end code does.
   int Decode(const uint8_t* data, size_t size, uint8_t* out, size_t count);
 
+  // The same decode with every index looked up in a 256-word palette;
+  // positions the decode does not reach get palette entry 0.
+  int DecodeToWords(const uint8_t* data, size_t size, const uint32_t* palette, uint32_t* out,
+                    size_t count);
+
   // Indices written by the last decode.
   size_t Written() const { return m_written; }
 
  private:
   static constexpr int kCodes = 4096;
 
+  template <class Sink>
+  int DecodeInto(const uint8_t* data, size_t size, Sink out, size_t count);
   void Reset(int minCodeSize);
   void GatherSubBlocks(const uint8_t* data, size_t size);
   inline int ReadCode();

@@ -31,19 +31,8 @@ bool tGIF::LoadTexture(BaseResource* resource) {
   if (ReadFirstGifImage(data, static_cast<size_t>(size), m_lzw, picture) != GifStatus::Ok)
     return false;
 
-  const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-  uint32_t* pixels = new (std::nothrow) uint32_t[count];
-  if (!pixels) return false;
-  uint32_t words[256];
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* c = picture.palette[i];
-    words[i] = c[0] | (c[1] << 8) | (c[2] << 16) | 0xFF000000u;
-  }
-  const uint8_t* index = picture.indices.get();
-  for (size_t p = 0; p < count; ++p) pixels[p] = words[index[p]];
-
   delete[] m_pPixels;
-  m_pPixels = pixels;
+  m_pPixels = picture.pixels.release();
   m_iWidth = picture.width;
   m_iHeight = picture.height;
   DebugLog("tGIF::LoadTexture > %d x %d\n", m_iWidth, m_iHeight);
