@@ -7,6 +7,7 @@
 #include "kernel/DebugLog.h"
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
+#include "tests/support/KernelTeardown.h"
 #include "kernel/NamedList.h"
 #include "kernel/Text.h"
 #include "media/mMP3/MP3Music.h"
@@ -162,42 +163,42 @@ TEST_F(Mp3Music, ClassFacts) {
 
 // The production's soundtrack under the kernel, as the player drives it.
 TEST_F(Mp3Music, KernelPlaysTheSoundtrackInTimeAfterJumps) {
-  Kernel kernel;
-  CreateClass_mMP3(&kernel);
+  ScopedTestKernel kernel;
+  CreateClass_mMP3(kernel.get());
   BaseResource* song = new BaseResource("Song.MP3");
   const std::vector<uint8_t> bytes = Fixture("marker.mp3");
   song->SetData(bytes.data(), static_cast<int>(bytes.size()));
-  kernel.m_pResources->AddNamed(song, song->m_szName);
-  CopyText(kernel.m_pSettings->m_szMusic, sizeof kernel.m_pSettings->m_szMusic, "Song.MP3");
-  kernel.m_pSettings->m_fLength = 2.0f;
-  kernel.UpdateSettings();
-  ASSERT_NE(kernel.m_pMusic, nullptr);
-  ASSERT_EQ(kernel.m_pMusic->ClassId(), StringToId("mMP3"));
-  MP3Music* m = static_cast<MP3Music*>(kernel.m_pMusic);
+  kernel->m_pResources->AddNamed(song, song->m_szName);
+  CopyText(kernel->m_pSettings->m_szMusic, sizeof kernel->m_pSettings->m_szMusic, "Song.MP3");
+  kernel->m_pSettings->m_fLength = 2.0f;
+  kernel->UpdateSettings();
+  ASSERT_NE(kernel->m_pMusic, nullptr);
+  ASSERT_EQ(kernel->m_pMusic->ClassId(), StringToId("mMP3"));
+  MP3Music* m = static_cast<MP3Music*>(kernel->m_pMusic);
   ASSERT_NE(m->m_pStream, nullptr);
 
-  kernel.Stop();
-  kernel.Goto(0.0f);
-  kernel.Play(1.0f);
+  kernel->Stop();
+  kernel->Goto(0.0f);
+  kernel->Play(1.0f);
   constexpr int kFrameMs = 1152 * 1000 / 44100;  // one MP3 frame, 26 ms
   for (float t : {0.25f, 1.7f, 1.0f, 0.0f, 1.3333f}) {
-    kernel.Goto(t);
+    kernel->Goto(t);
     EXPECT_NEAR(Sound().StreamGetTime(m->m_pStream), t * 1000, kFrameMs) << t;
     // Clock and music move together.
     clock.ms += 100;
-    kernel.Tick();
+    kernel->Tick();
     const float expected = std::min(t + 0.1f, 2.0f);
-    EXPECT_NEAR(kernel.m_pSettings->m_fTime, expected, 0.001f);
+    EXPECT_NEAR(kernel->m_pSettings->m_fTime, expected, 0.001f);
     EXPECT_NEAR(Sound().StreamGetTime(m->m_pStream), expected * 1000, kFrameMs) << t;
   }
-  kernel.Goto(1.2f);
+  kernel->Goto(1.2f);
   EXPECT_GT(Peak(output, 441), 8000);  // the tone, heard
-  kernel.Goto(0.2f);
+  kernel->Goto(0.2f);
   EXPECT_LT(Peak(output, 441), 200);
-  kernel.Stop();
+  kernel->Stop();
   EXPECT_EQ(Peak(output, 441), 0);
 
-  kernel.Shutdown();
+  kernel->Shutdown();
   EXPECT_FALSE(Sound().IsInitialized());
   delete m;
 }

@@ -1,6 +1,7 @@
 // A GIF texture drawn by the real renderer: the picture reaches the screen.
 #include "kernel/BaseResource.h"
 #include "kernel/Kernel.h"
+#include "tests/support/KernelTeardown.h"
 #include "kernel/TextureStage.h"
 #include "media/tGIF/tGIF.h"
 #include "tests/renderer/GLFixture.h"
@@ -13,10 +14,10 @@ namespace {
 ::testing::Environment* const g_window = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
 TEST(GifOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
-  Kernel kernel;
-  kernel.m_pRenderer = Renderer();
+  ScopedTestKernel kernel;
+  kernel->m_pRenderer = Renderer();
   tGIF texture;
-  texture.m_pKernel = &kernel;
+  texture.m_pKernel = kernel.get();
   const std::vector<gif::Rgb> palette = {{200, 30, 40}, {20, 180, 60}, {10, 40, 220}, {240, 230, 20}};
   // Four blocks of 8 x 8: the window shows the middle of the quad, where
   // filtering takes its texels from one block.
@@ -47,7 +48,7 @@ TEST(GifOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   r.ClearTextureStage(0);
   delete quad;
   delete texture.m_uTextureId;
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
   resource.Deinit();
 }
 

@@ -6,6 +6,7 @@
 
 #include "kernel/BaseResource.h"
 #include "kernel/Kernel.h"
+#include "tests/support/KernelTeardown.h"
 #include "media/tGIF/tGIF.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/gif/GifWriter.h"
@@ -286,11 +287,11 @@ INSTANTIATE_TEST_SUITE_P(Files, GifRefused, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifTexture, UpdateSettingsCreatesOneRendererTextureAndKeepsItAcrossLoads) {
-  Kernel kernel;
+  ScopedTestKernel kernel;
   RecordingRenderer renderer;
-  kernel.m_pRenderer = &renderer;
-  CreateClass_tGIF(&kernel);
-  BasePlugin* object = kernel.CreateByExtension("picture.gif");
+  kernel->m_pRenderer = &renderer;
+  CreateClass_tGIF(kernel.get());
+  BasePlugin* object = kernel->CreateByExtension("picture.gif");
   ASSERT_NE(object, nullptr);
   ASSERT_EQ(object->Kind(), KindTexture);
   tGIF* texture = static_cast<tGIF*>(object);
@@ -308,19 +309,19 @@ TEST(GifTexture, UpdateSettingsCreatesOneRendererTextureAndKeepsItAcrossLoads) {
   EXPECT_EQ(renderer.CallsStartingWith("UploadTexture"),
             (std::vector<std::string>{"UploadTexture(4,3)", "UploadTexture(2,2)"}));
   delete texture;
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
 }
 
 TEST(GifTexture, UpdateSettingsWithoutPixelsUploadsNothing) {
-  Kernel kernel;
+  ScopedTestKernel kernel;
   RecordingRenderer renderer;
-  kernel.m_pRenderer = &renderer;
+  kernel->m_pRenderer = &renderer;
   tGIF texture;
-  texture.m_pKernel = &kernel;
+  texture.m_pKernel = kernel.get();
   EXPECT_TRUE(texture.UpdateSettings());
   EXPECT_EQ(renderer.CallsStartingWith("CreateTexture").size(), 1u);
   EXPECT_TRUE(renderer.CallsStartingWith("UploadTexture").empty());
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
 }
 
 TEST(GifTexture, ClassFacts) {

@@ -1,6 +1,7 @@
 // A JPEG texture drawn by the real renderer: the picture reaches the screen.
 #include "kernel/BaseResource.h"
 #include "kernel/Kernel.h"
+#include "tests/support/KernelTeardown.h"
 #include "kernel/TextureStage.h"
 #include "media/tJPG/tJPG.h"
 #include "tests/renderer/GLFixture.h"
@@ -21,10 +22,10 @@ TEST(JpegOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
       for (int c = 0; c < 3; ++c) pixels[(y * 16 + x) * 3 + c] = colours[(y / 8) * 2 + x / 8][c];
   const std::vector<uint8_t> file = jpegw::WriteJpeg(pixels.data(), 16, 16, jpegw::Kind::Rgb);
 
-  Kernel kernel;
-  kernel.m_pRenderer = Renderer();
+  ScopedTestKernel kernel;
+  kernel->m_pRenderer = Renderer();
   plug_TJPG texture;
-  texture.m_pKernel = &kernel;
+  texture.m_pKernel = kernel.get();
   BaseResource resource("quads.jpg");
   resource.SetData(file.data(), static_cast<int>(file.size()));
   ASSERT_TRUE(texture.LoadTexture(&resource));
@@ -52,7 +53,7 @@ TEST(JpegOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   r.ClearTextureStage(0);
   delete quad;
   delete texture.m_uTextureId;
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
   resource.Deinit();
 }
 

@@ -7,6 +7,7 @@
 #include "kernel/BaseResource.h"
 #include "kernel/DebugLog.h"
 #include "kernel/Kernel.h"
+#include "tests/support/KernelTeardown.h"
 #include "media/tJPG/JpegLayer.h"
 #include "media/tJPG/tJPG.h"
 #include "tests/support/RecordingRenderer.h"
@@ -217,11 +218,11 @@ TEST_F(JpegTexture, ProgressiveAndSubsampledFilesDecode) {
 }
 
 TEST_F(JpegTexture, EachLoadAbandonsTheRendererTextureAndTheNextUpdateMakesAnother) {
-  Kernel kernel;
+  ScopedTestKernel kernel;
   RecordingRenderer renderer;
-  kernel.m_pRenderer = &renderer;
-  CreateClass_tJPG(&kernel);
-  BasePlugin* object = kernel.CreateByExtension("photo.jpg");
+  kernel->m_pRenderer = &renderer;
+  CreateClass_tJPG(kernel.get());
+  BasePlugin* object = kernel->CreateByExtension("photo.jpg");
   ASSERT_NE(object, nullptr);
   ASSERT_EQ(object->Kind(), KindTexture);
   plug_TJPG* t = static_cast<plug_TJPG*>(object);
@@ -238,20 +239,20 @@ TEST_F(JpegTexture, EachLoadAbandonsTheRendererTextureAndTheNextUpdateMakesAnoth
   EXPECT_EQ(renderer.CallsStartingWith("UploadTexture"),
             (std::vector<std::string>{"UploadTexture(8,4)", "UploadTexture(8,4)"}));
   delete t;
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
 }
 
 TEST_F(JpegTexture, FailedFirstLoadStillGetsAnEmptyRendererTexture) {
-  Kernel kernel;
+  ScopedTestKernel kernel;
   RecordingRenderer renderer;
-  kernel.m_pRenderer = &renderer;
+  kernel->m_pRenderer = &renderer;
   plug_TJPG t;
-  t.m_pKernel = &kernel;
+  t.m_pKernel = kernel.get();
   EXPECT_FALSE(Load(t, {}));
   EXPECT_TRUE(t.UpdateSettings());
   EXPECT_EQ(renderer.CallsStartingWith("CreateTexture").size(), 1u);
   EXPECT_TRUE(renderer.CallsStartingWith("UploadTexture").empty());
-  kernel.m_pRenderer = nullptr;
+  kernel->m_pRenderer = nullptr;
 }
 
 TEST_F(JpegTexture, ClassFacts) {
