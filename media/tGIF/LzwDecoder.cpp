@@ -94,12 +94,12 @@ int LzwDecoder::DecodeInto(const uint8_t* data, size_t size, Sink out, size_t co
       afterClear = false;
       if (code >= m_nextFree) code = 0;
       prev = first = code;
-      if (pos >= count) break;  // the image is full: the rest would be dropped
       out.One(pos++, static_cast<uint8_t>(code));
+      if (pos == count) break;  // the image is full: the rest would be dropped
       continue;
     }
 
-    // From here on pos < count.
+    // Here, as at every turn of the loop, pos < count.
     if (code < m_clear) {  // a single index: most codes of noisy images
       if (m_nextFree < m_limit) {
         first = code;

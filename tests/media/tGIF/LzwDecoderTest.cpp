@@ -145,6 +145,27 @@ TEST(LzwDecoder, OutputPastTheImageIsDropped) {
   for (size_t i = 600; i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << i;
 }
 
+TEST(LzwDecoder, ImageFilledByEachKindOfCodeStopsTheOutputThere) {
+  // The image fills with the first code after a clear, with a single index
+  // and with a string; what follows must not land past it.
+  struct Case {
+    std::vector<std::pair<int, int>> codes;
+    size_t count;
+  } cases[] = {
+      {{{4, 3}, {1, 3}, {2, 3}, {3, 3}, {5, 3}}, 1},
+      {{{4, 3}, {1, 3}, {2, 3}, {3, 3}, {5, 3}}, 2},
+      {{{4, 3}, {1, 3}, {2, 3}, {6, 3}, {3, 4}, {5, 4}}, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out(c.count + 4, 0xEE);
+    LzwDecoder lzw;
+    const auto data = Pack(2, c.codes);
+    lzw.Decode(data.data(), data.size(), out.data(), c.count);
+    EXPECT_EQ(lzw.Written(), c.count);
+    for (size_t i = c.count; i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE) << c.count << " " << i;
+  }
+}
+
 TEST(LzwDecoder, DataEndingInsideACodeEndsTheDecode) {
   const std::vector<uint8_t> indices = MakeIndices(5000, 8, "noise", 9);
   gif::LzwOptions o;
