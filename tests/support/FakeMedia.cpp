@@ -21,7 +21,11 @@ bool FakeTexture::LoadTexture(BaseResource* resource) {
   Note(m_id + " load " + resource->m_szName);
   return !(resource->GetSize() > 0 && resource->GetData()[0] == 0xFF);
 }
-bool FakeTexture::Update(const RenderContext*) { Note(m_id + " texupdate"); return true; }
+bool FakeTexture::Update(const RenderContext* ctx) {
+  Note(m_id + " texupdate");
+  if (ctx) updates.push_back(*ctx);
+  return true;
+}
 
 bool FakeMusic::Init() { Note(m_id + " init"); return true; }
 bool FakeMusic::Deinit() { Note(m_id + " deinit"); return true; }

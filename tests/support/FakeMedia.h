@@ -5,6 +5,7 @@
 
 #include "kernel/BaseMusic.h"
 #include "kernel/BaseTexture.h"
+#include "kernel/RenderContext.h"
 
 // Every fake shares one log so tests can check the order across objects.
 std::vector<std::string>& FakeMediaLog();
@@ -25,6 +26,8 @@ class FakeTexture : public BaseTexture {
   bool Update(const RenderContext* ctx) override;
 
   std::string m_id;
+  // The context of every Update, in order.
+  std::vector<RenderContext> updates;
 };
 
 class FakeMusic : public BaseMusic {

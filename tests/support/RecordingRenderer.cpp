@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/BaseTexture.h"
 #include "kernel/TextureStage.h"
+#include "tests/support/RecordingMeshBuffer.h"
 
 void RecordingRenderer::Record(const char* format, ...) {
+  ++callCount;
+  if (!logCalls) return;
   char text[512];
   va_list args;
   va_start(args, format);
@@ -57,18 +61,46 @@ GLTexture* RecordingRenderer::CreateTexture() {
   return reinterpret_cast<GLTexture*>(next);
 }
 void RecordingRenderer::UploadTexture(GLTexture*, const uint32_t*, int w, int h) { Record("UploadTexture(%d,%d)", w, h); }
-void RecordingRenderer::GrabScreenToTexture(GLTexture*, int w, int h) { Record("GrabScreenToTexture(%d,%d)", w, h); }
+void RecordingRenderer::GrabScreenToTexture(GLTexture* texture, int w, int h) {
+  Record("GrabScreenToTexture(%d,%d)", w, h);
+  grabs.push_back(texture);
+}
+
+namespace {
+void FillFrom(const std::vector<uint32_t>& image, uint32_t* dst, int w, int h) {
+  if (!dst || w <= 0 || h <= 0) return;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (image.size() == n)
+    std::memcpy(dst, image.data(), n * sizeof(uint32_t));
+  else
+    std::memset(dst, 0, n * sizeof(uint32_t));
+}
+}  // namespace
+
 void RecordingRenderer::ReadScreen(uint32_t* dst, int w, int h) {
   Record("ReadScreen(%d,%d)", w, h);
-  if (dst && w > 0 && h > 0) std::memset(dst, 0, sizeof(uint32_t) * w * h);
+  FillFrom(screenImage, dst, w, h);
 }
 void RecordingRenderer::ReadScreenImage(uint32_t* dst, int w, int h) {
   Record("ReadScreenImage(%d,%d)", w, h);
-  if (dst && w > 0 && h > 0) std::memset(dst, 0, sizeof(uint32_t) * w * h);
+  FillFrom(screenImage, dst, w, h);
 }
-void RecordingRenderer::DrawScreenImage(const uint32_t*, int w, int h) { Record("DrawScreenImage(%d,%d)", w, h); }
-void RecordingRenderer::PushMatrix() { Record("PushMatrix()"); }
-void RecordingRenderer::PopMatrix() { Record("PopMatrix()"); }
+void RecordingRenderer::DrawScreenImage(const uint32_t* pixels, int w, int h) {
+  Record("DrawScreenImage(%d,%d)", w, h);
+  if (pixels && w > 0 && h > 0)
+    drawnImage.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+}
+void RecordingRenderer::PushMatrix() {
+  Record("PushMatrix()");
+  if (++depth > maxDepth) maxDepth = depth;
+}
+void RecordingRenderer::PopMatrix() {
+  Record("PopMatrix()");
+  if (depth == 0)
+    ++underflows;
+  else
+    --depth;
+}
 void RecordingRenderer::LoadIdentity() { Record("LoadIdentity()"); }
 void RecordingRenderer::SetPerspective(float f, float a, float n, float z) {
   Record("SetPerspective(%g,%g,%g,%g)", D(f), D(a), D(n), D(z));
@@ -86,17 +118,38 @@ void RecordingRenderer::Present() {
 }
 void RecordingRenderer::SetTextureStage(int unit, const TextureStage* s) {
   if (s)
-    Record("SetTextureStage(%d,flags=%d)", unit, s->m_iFlags);
+    Record("SetTextureStage(%d,flags=%d,value=%d,texture=%d,id=%d)", unit, s->m_iFlags,
+           s->m_iValue, s->m_pTexture != nullptr, s->m_uTextureId != nullptr);
   else
     Record("SetTextureStage(%d,null)", unit);
+  if (unit < 0 || unit > 3) return;
+  if (s)
+    stages[unit] = *s;
+  else
+    stages[unit].m_pTexture = nullptr;
 }
-void RecordingRenderer::ClearTextureStage(int unit) { Record("ClearTextureStage(%d)", unit); }
+void RecordingRenderer::ClearTextureStage(int unit) {
+  Record("ClearTextureStage(%d)", unit);
+  if (unit >= 0 && unit <= 3) stages[unit].m_pTexture = nullptr;
+}
 BaseMeshBuffer* RecordingRenderer::CreateMeshBuffer() {
   Record("CreateMeshBuffer()");
-  return nullptr;
+  if (!giveMeshBuffers) return nullptr;
+  RecordingMeshBuffer* mesh = new RecordingMeshBuffer();
+  mesh->logCalls = logCalls;
+  meshes.push_back(mesh);
+  return mesh;
 }
-void RecordingRenderer::DrawMeshBuffer(const RenderContext* c, BaseMeshBuffer*) {
-  Record("DrawMeshBuffer(%d,%d)", c->m_iPass, c->m_iSubPass);
+void RecordingRenderer::DrawMeshBuffer(const RenderContext* c, BaseMeshBuffer* mesh) {
+  Record("DrawMeshBuffer(%d,%d,t=%g,flags=%d)", c->m_iPass, c->m_iSubPass, D(c->m_fLocalTime),
+         c->m_iRenderFlags);
+  MeshDraw draw;
+  draw.ctx = *c;
+  draw.mesh = mesh;
+  for (int i = 0; i < 4; ++i) draw.stages[i] = stages[i];
+  if (logCalls) draws.push_back(draw);
+  for (int unit = 0; unit < 2; ++unit)
+    if (BaseTexture* texture = stages[unit].m_pTexture) texture->Update(c);
 }
 bool RecordingRenderer::IsKeyDown(int key) {
   Record("IsKeyDown(%d)", key);

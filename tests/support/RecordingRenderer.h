@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "kernel/BaseRenderer.h"
+#include "kernel/RenderContext.h"
+#include "kernel/TextureStage.h"
+
+class RecordingMeshBuffer;
 
 class RecordingRenderer : public BaseRenderer {
  public:
@@ -57,7 +61,11 @@ class RecordingRenderer : public BaseRenderer {
   std::vector<std::string> calls;
   // Calls whose text starts with prefix.
   std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
-  void Clear() { calls.clear(); }
+  void Clear() {
+    calls.clear();
+    draws.clear();
+    grabs.clear();
+  }
 
   bool setModeResult = true;
   bool keyDown = false;
@@ -65,6 +73,38 @@ class RecordingRenderer : public BaseRenderer {
   // Filled by Get*Matrix; identity by default.
   float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  // Off: calls are counted, not logged (for fuzzing and large scenes).
+  bool logCalls = true;
+  long long callCount = 0;
+
+  // Push depth now, at its highest, and pops without a push.
+  int depth = 0, maxDepth = 0, underflows = 0;
+
+  // CreateMeshBuffer gives a new RecordingMeshBuffer, which belongs to the
+  // caller as the real renderer's meshes do; listed here in creation order
+  // (the list does not own them). Off: it gives null.
+  bool giveMeshBuffers = true;
+  std::vector<RecordingMeshBuffer*> meshes;
+
+  // The units as SetTextureStage and ClearTextureStage leave them.
+  TextureStage stages[4] = {};
+  // Every DrawMeshBuffer: the context, the mesh and the units at the time.
+  // The draw hands its context to the texture objects of units 0 and 1,
+  // as the solid view does.
+  struct MeshDraw {
+    RenderContext ctx;
+    BaseMeshBuffer* mesh;
+    TextureStage stages[4];
+  };
+  std::vector<MeshDraw> draws;
+
+  // Textures handed to GrabScreenToTexture, in order.
+  std::vector<GLTexture*> grabs;
+  // ReadScreen and ReadScreenImage copy this when it holds w * h pixels,
+  // and give zeros otherwise; DrawScreenImage keeps what it is given.
+  std::vector<uint32_t> screenImage;
+  std::vector<uint32_t> drawnImage;
 
  private:
   void Record(const char* format, ...) __attribute__((format(printf, 2, 3)));

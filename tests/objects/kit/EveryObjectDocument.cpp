@@ -1,0 +1,147 @@
+#include "tests/objects/kit/EveryObjectDocument.h"
+
+#include "kernel/BasePlugin.h"
+#include "kernel/Channel.h"
+#include "kernel/DemoSettings.h"
+#include "kernel/Kernel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
+#include "tests/fileio/DocumentKit.h"
+#include "tests/objects/kit/ObjectTestKit.h"
+
+namespace objtest {
+
+namespace {
+
+BasePlugin* Node(Kernel* k, BasePlugin* parent, const char* id, const char* name) {
+  BasePlugin* node = k->CreateObject(id, name);
+  node->m_fFrom = 0.0f;
+  node->m_fTo = 10.0f;
+  parent->m_pChildren->AddUnnamed(node);
+  return node;
+}
+
+void Colour(BasePlugin* node, float r, float g, float b) {
+  SetConstant(node, ChColorR, r);
+  SetConstant(node, ChColorG, g);
+  SetConstant(node, ChColorB, b);
+}
+
+void Position(BasePlugin* node, float x, float y, float z) {
+  SetConstant(node, ChPositionX, x);
+  SetConstant(node, ChPositionY, y);
+  SetConstant(node, ChPositionZ, z);
+}
+
+bool SameKeys(const Channel* a, const Channel* b) {
+  if (a->KeyCount() != b->KeyCount() || a->m_fMin != b->m_fMin || a->m_fMax != b->m_fMax ||
+      a->m_iKeysInGroup != b->m_iKeysInGroup)
+    return false;
+  for (int i = 0; i < a->KeyCount(); ++i) {
+    const Keyframe* x = a->Key(i);
+    const Keyframe* y = b->Key(i);
+    if (x->m_fTime != y->m_fTime || x->m_fValue != y->m_fValue || x->m_iFlags != y->m_iFlags ||
+        x->m_fTension != y->m_fTension || x->m_fContinuity != y->m_fContinuity ||
+        x->m_fBias != y->m_fBias)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DropDefaultChannels(Kernel* kernel, BasePlugin* node) {
+  // The class prototype holds the defaults.
+  char* id = IdToString(node->ClassId());
+  const BasePlugin* prototype = static_cast<BasePlugin*>(kernel->m_pClassPlugins->FindByName(id));
+  delete[] id;
+  if (prototype) {
+    int keep[kChannelSlots + 1];
+    int n = 0;
+    for (int i = 0; i < kChannelSlots; ++i) {
+      const Channel* mine = node->m_pChannels[i];
+      const Channel* theirs = prototype->m_pChannels[i];
+      if (mine && !(theirs && SameKeys(mine, theirs))) keep[n++] = i;
+    }
+    keep[n] = -1;
+    KeepChannels(node, keep);
+  }
+  for (int i = 0; node->m_pChildren && i < node->m_pChildren->Count(); ++i)
+    if (BasePlugin* child = node->m_pChildren->Nth<BasePlugin>(i)) DropDefaultChannels(kernel, child);
+}
+
+void BuildEveryObjectDocument(Kernel* k) {
+  k->m_pSettings->m_fLength = 10.0f;
+  BasePlugin* root = k->m_pRootNode;
+
+  BasePlugin* clear = Node(k, root, "oCLS", "clear");
+  SetKeys(clear, 50, {Key{0.0f, 10.0f, 2}, Key{4.0f, 50.0f, 2}});
+  SetConstant(clear, 51, 20.0f);
+  SetConstant(clear, 52, 30.0f);
+  SetKeys(clear, 48, {Key{0.0f, 0.0f, 2}, Key{4.9f, 0.0f, 2}, Key{5.0f, 50.0f, 2}});
+  Position(clear, 0.0f, 0.0f, -1.0f);
+  SetConstant(clear, ChScaleX, 133.33f);
+  SetConstant(clear, ChOpacity, 90.0f);
+
+  BasePlugin* scene = Node(k, root, "oSCN", "scene");
+
+  BasePlugin* sign = Node(k, scene, "oPLA", "sign");
+  SetConstant(sign, 54, 0.0f);
+  SetConstant(sign, 48, 0.5f);
+  SetConstant(sign, 49, 0.5f);
+  Colour(sign, 0.0f, 100.0f, 0.0f);
+  SetKeys(sign, ChPositionX, {Key{0.0f, 1.5f, 2}, Key{4.0f, -1.5f, 2}});
+
+  BasePlugin* cam = Node(k, scene, "oCAM", "cam");
+  Position(cam, 0.0f, 0.0f, -8.0f);
+  SetConstant(cam, 18, 0.0f);
+  SetConstant(cam, 48, 60.0f);
+
+  BasePlugin* tube = Node(k, scene, "oTU1", "tube");
+  SetText(tube, 32, "wall.gif");
+  SetConstant(tube, 48, 6.0f);
+  SetConstant(tube, 49, 6.0f);
+  SetConstant(tube, 50, 40.0f);
+  SetConstant(tube, 51, 24.0f);
+  SetConstant(tube, 53, 4.0f);
+  SetConstant(tube, 54, 0.1f);
+  Colour(tube, 100.0f, 20.0f, 20.0f);
+
+  BasePlugin* tree = Node(k, scene, "oTRE", "tree");
+  Position(tree, 4.0f, -2.0f, 2.0f);
+  SetConstant(tree, 58, 80.0f);
+  BasePlugin* leaf = Node(k, tree, "oPLA", "leaf");
+  SetText(leaf, 32, "leaf.gif");
+  SetConstant(leaf, 48, 0.3f);
+  SetConstant(leaf, 49, 0.3f);
+  Colour(leaf, 20.0f, 20.0f, 100.0f);
+  SetConstant(leaf, ChBlendType, 1.0f);
+
+  BasePlugin* movie = Node(k, scene, "oPLA", "movie");
+  SetText(movie, 32, "clip.swf");
+  SetConstant(movie, 54, 0.0f);
+  SetConstant(movie, 49, 0.75f);
+  SetKeys(movie, 55, {Key{0.0f, 0.0f, 2}, Key{10.0f, 10.0f, 2}});
+  Position(movie, -4.0f, 2.0f, 4.0f);
+
+  BasePlugin* grain = Node(k, root, "xGRN", "grain");
+  SetConstant(grain, 49, 0.0f);
+  SetConstant(grain, 53, 0.0f);
+
+  const char bytes[] = "GIF89a";
+  AddResource(k, "wall.gif", bytes, 6);
+  AddResource(k, "leaf.gif", bytes, 6);
+  AddResource(k, "clip.swf", "FWS", 3);
+}
+
+std::string EveryObjectDocumentText(bool compact) {
+  Kernel* k = NewTestKernel();
+  RegisterObjectClasses(k);
+  BuildEveryObjectDocument(k);
+  if (compact) DropDefaultChannels(k, k->m_pRootNode);
+  std::string text = SaveDocument(k);
+  DiscardKernel(k);
+  return text;
+}
+
+}  // namespace objtest
