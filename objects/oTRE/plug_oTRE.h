@@ -31,7 +31,7 @@ class plug_oTRE : public BasePlugin {
   // 32^19 branch points): one render of a tree, trees nested inside it
   // included, grows at most this many branches, and no branch deeper than
   // kDepthLimit. Growth stops where the budget runs out.
-  static constexpr int kGrowthBudget = 16384;
+  static constexpr int kGrowthBudget = 8192;
   static constexpr int kDepthLimit = 1024;
 
   // Frame parameters, refilled from the channels by every Render.

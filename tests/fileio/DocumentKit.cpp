@@ -109,7 +109,11 @@ void FreeList(NamedList* list, bool resources) {
   for (int i = 0; i < list->Count(); ++i) {
     BasePlugin* o = list->Nth<BasePlugin>(i);
     if (resources) o->Deinit();
-    FreeObject(o);
+    // The channel prototype owns a key list of its own.
+    if (o && o->Kind() == KindChannel)
+      FreeChannel(static_cast<Channel*>(o));
+    else
+      FreeObject(o);
   }
   delete list;
 }

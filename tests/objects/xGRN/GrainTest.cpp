@@ -34,7 +34,7 @@ struct GrainFixture : ::testing::Test {
     grain->m_pTick = &StepTick;
   }
   // Working resolution w x h; every effect off unless a test turns it on.
-  void Setup(int w, int h) {
+  void Prepare(int w, int h) {
     grain->m_pParameters[plug_xGRN::kWidthParameter]->m_iValue = w;
     grain->m_pParameters[plug_xGRN::kHeightParameter]->m_iValue = h;
     ASSERT_TRUE(grain->UpdateSettings());
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ActivityCase>& info) { return info.param.what; });
 
 TEST_F(GrainFixture, ActsOnlyInPassThreeSubpassZero) {
-  Setup(8, 8);
+  Prepare(8, 8);
   SetConstant(grain, plug_xGRN::kNoiseAmount, 50.0f);
   k.Add("oREC", "on top", grain);
   for (int pass = 1; pass <= 3; ++pass)
@@ -130,7 +130,7 @@ TEST_F(GrainFixture, ActsOnlyInPassThreeSubpassZero) {
 }
 
 TEST_F(GrainFixture, EightStripesAtTheirGoldenColumns) {
-  Setup(256, 4);
+  Prepare(256, 4);
   SetConstant(grain, plug_xGRN::kStripesAmount, 20.0f);
   Render();
   const std::map<int, uint32_t> want = {{100, 32211}, {160, 50255}, {131, 35712},
@@ -140,7 +140,7 @@ TEST_F(GrainFixture, EightStripesAtTheirGoldenColumns) {
 }
 
 TEST_F(GrainFixture, TheFirstSineTakesTheProductBeforeItIsStored) {
-  Setup(256, 2);
+  Prepare(256, 2);
   SetConstant(grain, plug_xGRN::kStripesAmount, 100.0f);
   SetConstant(grain, plug_xGRN::kStripesPhase, 37.5f);
   Render();
@@ -153,7 +153,7 @@ TEST_F(GrainFixture, TheFirstSineTakesTheProductBeforeItIsStored) {
 }
 
 TEST_F(GrainFixture, StripesStandStillWithAConstantPhaseAndMoveWithIt) {
-  Setup(100, 3);
+  Prepare(100, 3);
   SetConstant(grain, plug_xGRN::kStripesAmount, 20.0f);
   SetKeys(grain, plug_xGRN::kStripesPhase,
           {Key{0.0f, 10.0f, 2}, Key{1.0f, 10.0f, 2}, Key{2.0f, 30.0f, 2}});
@@ -173,7 +173,7 @@ TEST_F(GrainFixture, StripesStandStillWithAConstantPhaseAndMoveWithIt) {
 }
 
 TEST_F(GrainFixture, TheStripeCountIsComparedAsAReal) {
-  Setup(256, 1);
+  Prepare(256, 1);
   SetConstant(grain, plug_xGRN::kStripesAmount, 100.0f);
   SetConstant(grain, plug_xGRN::kStripesCount, 8.5f);
   Render();
@@ -186,7 +186,7 @@ TEST_F(GrainFixture, TheStripeCountIsComparedAsAReal) {
 }
 
 TEST_F(GrainFixture, AddedValuesCarryFromRedIntoGreenAndOn) {
-  Setup(256, 1);
+  Prepare(256, 1);
   SetConstant(grain, plug_xGRN::kStripesAmount, 20.0f);
   r.screenImage.assign(256, 0xFF0000F0u);  // red 240, alpha 255
   Render();
@@ -197,7 +197,7 @@ TEST_F(GrainFixture, AddedValuesCarryFromRedIntoGreenAndOn) {
 }
 
 TEST_F(GrainFixture, FullNoiseOfSharpnessZeroTurnsAllButTheLuckyPixelsBlack) {
-  Setup(16, 16);
+  Prepare(16, 16);
   r.screenImage.assign(256, 0xFF808080u);
   SetConstant(grain, plug_xGRN::kNoiseAmount, 100.0f);
   SetConstant(grain, plug_xGRN::kNoiseSharpness, 0.0f);
@@ -207,7 +207,7 @@ TEST_F(GrainFixture, FullNoiseOfSharpnessZeroTurnsAllButTheLuckyPixelsBlack) {
 }
 
 TEST_F(GrainFixture, OneGreyLevelServesTheWholeFrame) {
-  Setup(16, 16);
+  Prepare(16, 16);
   SetConstant(grain, plug_xGRN::kNoiseAmount, 25.0f);
   SetConstant(grain, plug_xGRN::kNoiseSharpness, 1.0f);
   Render();
@@ -221,7 +221,7 @@ TEST_F(GrainFixture, OneGreyLevelServesTheWholeFrame) {
 }
 
 TEST_F(GrainFixture, ABurstSmearsRowsIntoRunsFromTheBottomRowsPhase) {
-  Setup(10, 2);
+  Prepare(10, 2);
   for (int i = 0; i < 20; ++i) grain->m_pImage[i] = static_cast<uint32_t>(i % 10);
   // Row 1 (n = 0) has sin(2 phase) = 1: runs of 3; row 0 (n = 1) has
   // sin(2 pi / 2 + pi / 2) = -1: left as it is.
@@ -236,7 +236,7 @@ TEST_F(GrainFixture, ABurstSmearsRowsIntoRunsFromTheBottomRowsPhase) {
 }
 
 TEST_F(GrainFixture, ABurstStartsFromTheTickAndDecaysInSinglePrecision) {
-  Setup(8, 8);
+  Prepare(8, 8);
   SetConstant(grain, plug_xGRN::kDistFrequency, 100.0f);
   Render();  // seeded with 1000: 22.66 < 100 starts a burst
   EXPECT_EQ(grain->m_fBurstPhase, -9.43359375f);
@@ -282,7 +282,7 @@ TEST_F(GrainFixture, WorkingImagesOutsideOneTo4096GiveNoImageAndNoTransfers) {
 }
 
 TEST_F(GrainFixture, NanChannelsDoNoHarm) {
-  Setup(32, 32);
+  Prepare(32, 32);
   for (int slot = plug_xGRN::kDistAmount; slot <= plug_xGRN::kNoiseSharpness; ++slot)
     SetConstant(grain, slot, NAN);
   SetConstant(grain, plug_xGRN::kDistFrequency, 100.0f);
@@ -293,7 +293,7 @@ TEST_F(GrainFixture, NanChannelsDoNoHarm) {
 }
 
 TEST_F(GrainFixture, AWidenedStripeCountIsBounded) {
-  Setup(64, 64);
+  Prepare(64, 64);
   SetConstant(grain, plug_xGRN::kStripesAmount, 100.0f);
   grain->m_pChannels[plug_xGRN::kStripesCount]->m_fMax = 1e30f;
   SetConstant(grain, plug_xGRN::kStripesCount, 1e30f);
