@@ -11,7 +11,9 @@
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
+#include "objects/oCLS/plug_oCLS.h"
 #include "player/StaticClasses.h"
+#include "renderer/GLTexture.h"
 #include "tests/fileio/DocumentKit.h"
 #include "tests/objects/kit/EveryObjectDocument.h"
 #include "tests/renderer/GLFixture.h"
@@ -41,6 +43,10 @@ class Production : public ::testing::Test {
   }
   void TearDown() override {
     kernel->m_pRenderer = nullptr;
+    // The renderer's texture handles are never released by their holders.
+    BasePlugin* clear = kernel->m_pRootNode->m_pChildren->Nth<BasePlugin>(0);
+    if (clear && clear->ClassId() == StringToId("oCLS"))
+      delete static_cast<plug_oCLS*>(clear)->m_pGrabTexture;
     DiscardKernel(kernel);
   }
   virtual bool GetCompact() const { return false; }
