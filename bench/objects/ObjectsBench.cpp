@@ -18,6 +18,9 @@
 #include "objects/oTRE/plug_oTRE.h"
 #include "objects/oTU1/plug_oTU1.h"
 #include "objects/xGRN/plug_xGRN.h"
+#include "platform/Platform.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "renderer/GLTexture.h"
 #include "renderer/rOGL.h"
 #include "tests/objects/kit/ObjectTestKit.h"
@@ -29,6 +32,11 @@ namespace {
 
 rOGL* Window() {
   static rOGL* renderer = [] {
+    // The machine's display and clock, as the player installs them.
+    Platform services = {};
+    services.display = &SdlDisplay();
+    services.clock = &PosixClock();
+    InstallPlatform(services);
     rOGL* r = new rOGL();
     if (!r->SetMode(640, 480, 0)) {
       std::fprintf(stderr, "no window on this display\n");

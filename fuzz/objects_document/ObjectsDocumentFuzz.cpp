@@ -11,24 +11,29 @@
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
-#include "objects/xGRN/plug_xGRN.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "player/StaticClasses.h"
 #include "tests/fileio/DocumentKit.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
 
-uint32_t FixedTick() { return 1000; }
+// The grain seeds its noise with the clock; a clock that stands still
+// keeps runs repeatable.
+class StillClock : public Clock {
+ public:
+  uint32_t TickMs() override { return 1000; }
+};
 
-// The grain seeds its noise with the clock; a fixed tick keeps runs repeatable.
-void FixTicks(BasePlugin* node) {
-  if (!node || !node->m_pChildren) return;
-  for (int i = 0; i < node->m_pChildren->Count(); ++i) {
-    BasePlugin* child = node->m_pChildren->Nth<BasePlugin>(i);
-    if (!child) continue;
-    if (child->ClassId() == StringToId("xGRN")) static_cast<plug_xGRN*>(child)->m_pTick = &FixedTick;
-    FixTicks(child);
-  }
+void InstallStillClock() {
+  static StillClock clock;
+  static bool installed = false;
+  if (installed) return;
+  Platform services = CurrentPlatform();
+  services.clock = &clock;
+  InstallPlatform(services);
+  installed = true;
 }
 
 // Only scene-node classes while loading. The loader leaves an object of
@@ -52,6 +57,7 @@ NamedList* NodeClasses(Kernel* k) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
+  InstallStillClock();
   Kernel* k = NewTestKernel();
   RegisterStaticClasses(k);
   NamedList* all = k->m_pClassPlugins;
@@ -65,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   k->m_pClassPlugins = all;
   delete nodes;
 
-  FixTicks(k->m_pRootNode);
   k->m_pSettings->m_iRenderFlags = 80;
   k->m_pSettings->m_szMusic[0] = '\0';  // music is not the objects' affair
   k->Init();

@@ -10,6 +10,8 @@
 #include "kernel/Random.h"
 #include "kernel/Text.h"
 #include "objects/ObjectChannels.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 
 using objects::AddChannel;
 using objects::ChannelValue;
@@ -23,6 +25,9 @@ int TruncDouble(double v) {
 }
 
 int ParameterValue(const BaseParameter* p) { return p ? p->m_iValue : 0; }
+
+// The millisecond tick counter, read anew for each seed.
+unsigned Tick() { return CurrentPlatform().clock->TickMs(); }
 
 }  // namespace
 

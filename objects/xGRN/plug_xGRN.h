@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "kernel/BasePlugin.h"
-#include "platform/Tick.h"
 
 class plug_xGRN : public BasePlugin {
  public:
@@ -56,11 +55,6 @@ class plug_xGRN : public BasePlugin {
   float m_fBurstAmount = 0.0f;
   float m_fBurstPhase = 0.0f;
   float m_fBurstFrequency = 0.0f;
-  // The millisecond tick the generator is seeded with; tests set their own.
-  TickSource m_pTick = &PlatformTickMs;
-
- private:
-  unsigned Tick() const { return m_pTick ? m_pTick() : 0u; }
 };
 
 extern "C" void CreateClass_xGRN(void* kernel);

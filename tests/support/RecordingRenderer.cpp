@@ -118,8 +118,7 @@ void RecordingRenderer::Present() {
 }
 void RecordingRenderer::SetTextureStage(int unit, const TextureStage* s) {
   if (s)
-    Record("SetTextureStage(%d,flags=%d,value=%d,texture=%d,id=%d)", unit, s->m_iFlags,
-           s->m_iValue, s->m_pTexture != nullptr, s->m_uTextureId != nullptr);
+    Record("SetTextureStage(%d,flags=%d)", unit, s->m_iFlags);
   else
     Record("SetTextureStage(%d,null)", unit);
   if (unit < 0 || unit > 3) return;
@@ -141,8 +140,7 @@ BaseMeshBuffer* RecordingRenderer::CreateMeshBuffer() {
   return mesh;
 }
 void RecordingRenderer::DrawMeshBuffer(const RenderContext* c, BaseMeshBuffer* mesh) {
-  Record("DrawMeshBuffer(%d,%d,t=%g,flags=%d)", c->m_iPass, c->m_iSubPass, D(c->m_fLocalTime),
-         c->m_iRenderFlags);
+  Record("DrawMeshBuffer(%d,%d)", c->m_iPass, c->m_iSubPass);
   MeshDraw draw;
   draw.ctx = *c;
   draw.mesh = mesh;

@@ -66,22 +66,25 @@ TEST_F(ClearFixture, FeedbackGrabsClearsAndDrawsTheQuadInItsBlendSubpass) {
   RenderIn(1, 0);  // makes the texture and the quad
   const std::vector<std::string> quad = {
       "Translate(0,0,-1)", "Rotate(0,0,0,1)", "Scale(1,1,1)", "SetColor(1,1,1,0.9,0)",
-      "SetTextureStage(0,flags=0,value=255,texture=0,id=1)", "ClearTextureStage(1)",
-      "ClearTextureStage(2)", "ClearTextureStage(3)", "DisableLight(0)",
-      "DrawMeshBuffer(1,0,t=0,flags=848)", "ClearTextureStage(0)"};
+      "SetTextureStage(0,flags=0)", "ClearTextureStage(1)", "ClearTextureStage(2)",
+      "ClearTextureStage(3)", "DisableLight(0)", "DrawMeshBuffer(1,0)", "ClearTextureStage(0)"};
   std::vector<std::string> first = {"GrabScreenToTexture(256,256)", "ClearScreen(0,0,0)"};
   first.insert(first.end(), quad.begin(), quad.end());
   // The flags of the context handed in stay as they were (checked by RenderIn).
   EXPECT_EQ(RenderIn(1, 0, 0.0f, 0x50 | 0x100), first);
   ASSERT_EQ(r.draws.size(), 1u);
+  // Drawn without depth writes or depth test, on a copy of the context.
+  EXPECT_EQ(r.draws[0].ctx.m_iRenderFlags, 0x50 | 0x100 | 0x200);
+  EXPECT_EQ(r.draws[0].stages[0].m_iValue, 255);
   EXPECT_EQ(r.draws[0].stages[0].m_uTextureId, cls->m_pGrabTexture);
   EXPECT_EQ(r.draws[0].stages[0].m_pTexture, nullptr);
   EXPECT_EQ(r.draws[0].mesh, cls->m_pQuadMesh);
   EXPECT_EQ(r.grabs, std::vector<GLTexture*>{cls->m_pGrabTexture});
 
   std::vector<std::string> second = quad;
-  second[9] = "DrawMeshBuffer(1,1,t=0,flags=848)";
+  second[9] = "DrawMeshBuffer(1,1)";
   EXPECT_EQ(RenderIn(1, 1), second);
+  EXPECT_EQ(r.draws.at(0).ctx.m_iRenderFlags, 0x50 | 0x300);
   EXPECT_TRUE(RenderIn(2, 0).empty());
   EXPECT_TRUE(RenderIn(3, 1).empty());
 }

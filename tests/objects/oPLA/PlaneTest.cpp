@@ -123,9 +123,10 @@ TEST_F(PlaneFixture, DrawsInPassOneWithTheTextureTimeAndRendersItsChildrenEveryw
       EXPECT_EQ(r.CallsStartingWith("SetTextureStage").size(), draws ? 1u : 0u);
       EXPECT_EQ(Mesh().numFaces, 2);
       if (!draws) continue;
-      EXPECT_EQ(r.CallsStartingWith("SetTextureStage")[0],
-                "SetTextureStage(0,flags=0,value=255,texture=1,id=0)");
+      EXPECT_EQ(r.CallsStartingWith("SetTextureStage")[0], "SetTextureStage(0,flags=0)");
       EXPECT_EQ(r.draws[0].stages[0].m_pTexture, texture);
+      EXPECT_EQ(r.draws[0].stages[0].m_uTextureId, nullptr);
+      EXPECT_EQ(r.draws[0].stages[0].m_iValue, 255);
       EXPECT_FLOAT_EQ(r.draws[0].ctx.m_fLocalTime, textureTime);
       EXPECT_EQ(r.draws[0].ctx.m_iSubPass, sub);
       // Unit 0 is released right after the draw, before the children.

@@ -216,11 +216,16 @@ TEST_F(TunnelFixture, DrawsOnlyInPassOneAndRendersItsChildrenThere) {
       }
       const std::vector<std::string> tail(r.calls.begin() + 4, r.calls.end());
       EXPECT_EQ(tail, (std::vector<std::string>{
-                          "SetTextureStage(0,flags=0,value=255,texture=1,id=0)",
-                          "ClearTextureStage(1)", "ClearTextureStage(2)", "ClearTextureStage(3)",
-                          "DrawMeshBuffer(1," + std::to_string(sub) + ",t=1.5,flags=80)",
+                          "SetTextureStage(0,flags=0)", "ClearTextureStage(1)",
+                          "ClearTextureStage(2)", "ClearTextureStage(3)",
+                          "DrawMeshBuffer(1," + std::to_string(sub) + ")",
                           "ClearTextureStage(0)", "PushMatrix()", "PopMatrix()"}));
+      // The context as it came, the tunnel's texture object on unit 0.
+      EXPECT_EQ(r.draws[0].ctx.m_fLocalTime, 1.5f);
+      EXPECT_EQ(r.draws[0].ctx.m_iRenderFlags, 0x50);
       EXPECT_EQ(r.draws[0].stages[0].m_pTexture, tube->m_pTexture);
+      EXPECT_EQ(r.draws[0].stages[0].m_uTextureId, nullptr);
+      EXPECT_EQ(r.draws[0].stages[0].m_iValue, 255);
       EXPECT_EQ(RenderLog().size(), 1u);
     }
 }

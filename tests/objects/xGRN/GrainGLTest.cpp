@@ -7,6 +7,7 @@
 #include "kernel/BaseParameter.h"
 #include "objects/xGRN/plug_xGRN.h"
 #include "tests/objects/kit/ObjectTestKit.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/renderer/GLFixture.h"
 
 using gltest::At;
@@ -17,12 +18,12 @@ namespace {
 ::testing::Environment* const g_window =
     ::testing::AddGlobalTestEnvironment(new gltest::WindowEnvironment);
 
-uint32_t FixedTick() { return 4242; }
-
 std::vector<uint32_t> GrainOver(float noise) {
+  // The window's display, and a clock that stands still.
+  FakeClock clock(4242);
+  ScopedPlatform still(Platform{CurrentPlatform().display, &clock, nullptr, nullptr});
   objtest::ObjectKernel k;
   plug_xGRN* grain = k.Make<plug_xGRN>("xGRN");
-  grain->m_pTick = &FixedTick;
   grain->UpdateSettings();  // 256 x 256
   objtest::SetConstant(grain, plug_xGRN::kDistFrequency, 0.0f);
   objtest::SetConstant(grain, plug_xGRN::kNoiseAmount, noise);

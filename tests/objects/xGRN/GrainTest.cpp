@@ -14,25 +14,21 @@
 #include "kernel/Random.h"
 #include "objects/xGRN/plug_xGRN.h"
 #include "tests/objects/kit/ObjectTestKit.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/RecordingRenderer.h"
 
 using namespace objtest;
 
 namespace {
 
-// Each read of the tick gives the next of 1000, 2000, 3000, ...
-uint32_t g_tick = 0;
-uint32_t StepTick() { return g_tick += 1000; }
-
 struct GrainFixture : ::testing::Test {
+  // Each read of the tick gives the next of 1000, 2000, 3000, ...
+  FakePlatform platform{0, nullptr, 1000};
   ObjectKernel k;
   RecordingRenderer r;
   plug_xGRN* grain = k.Make<plug_xGRN>("xGRN");
 
-  void SetUp() override {
-    g_tick = 0;
-    grain->m_pTick = &StepTick;
-  }
+  void SetUp() override { platform.clock.ms = 0; }
   // Working resolution w x h; every effect off unless a test turns it on.
   void Prepare(int w, int h) {
     grain->m_pParameters[plug_xGRN::kWidthParameter]->m_iValue = w;
@@ -84,10 +80,10 @@ struct ActivityCase {
 class GrainActivity : public ::testing::TestWithParam<ActivityCase> {};
 
 TEST_P(GrainActivity, ReadsAndDrawsTheScreenOnlyWhenSomethingActs) {
+  FakePlatform platform{0, nullptr, 1000};
   ObjectKernel k;
   RecordingRenderer r;
   plug_xGRN* grain = k.Make<plug_xGRN>("xGRN");
-  grain->m_pTick = &StepTick;
   grain->m_pParameters[plug_xGRN::kWidthParameter]->m_iValue = 320;
   grain->m_pParameters[plug_xGRN::kHeightParameter]->m_iValue = 200;
   grain->UpdateSettings();
