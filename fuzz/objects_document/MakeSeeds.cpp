@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   bool ok = Write(dir, "every-object.fxml", Variant(nullptr));
-  // Scene children: 0 sign, 1 camera, 2 tunnel, 3 tree (leaf), 4 movie.
+  // Scene children: 0 sign, 1 camera, 2 tunnel, 3 tree (leaf), 4 box, 5 movie.
   ok = Write(dir, "big-counts.fxml", Variant([](Kernel* k) {
          BasePlugin* scene = Child(k->m_pRootNode, 1);
          BasePlugin* tree = Child(scene, 3);
@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
          BasePlugin* scene = Child(k->m_pRootNode, 1);
          objtest::SetText(Child(scene, 0), 32, "song.mp3");
          objtest::SetText(Child(scene, 2), 32, "");
-         objtest::SetText(Child(scene, 4), 32, "missing.jpg");
+         objtest::SetText(Child(scene, 5), 32, "missing.jpg");
+         objtest::SetText(Child(scene, 4), 48, "skin.jpg");  // not a mesh
+         objtest::SetText(Child(scene, 4), 50, "song.mp3");
          AddResource(k, "song.mp3", "ID3", 3);
        })) && ok;
   ok = Write(dir, "feedback-and-bursts.fxml", Variant([](Kernel* k) {

@@ -8,6 +8,7 @@
 #include "kernel/NamedList.h"
 #include "tests/fileio/DocumentKit.h"
 #include "tests/objects/kit/ObjectTestKit.h"
+#include "tests/support/3ds/SampleMeshes.h"
 
 namespace objtest {
 
@@ -117,6 +118,13 @@ void BuildEveryObjectDocument(Kernel* k) {
   Colour(leaf, 20.0f, 20.0f, 100.0f);
   SetConstant(leaf, ChBlendType, 1.0f);
 
+  BasePlugin* box = Node(k, scene, "o3DS", "box");
+  SetText(box, 48, "box.3ds");
+  SetText(box, 49, "Box01");
+  SetText(box, 50, "skin.jpg");
+  Position(box, -4.0f, -2.5f, 2.0f);
+  Colour(box, 20.0f, 60.0f, 100.0f);
+
   BasePlugin* movie = Node(k, scene, "oPLA", "movie");
   SetText(movie, 32, "clip.swf");
   SetConstant(movie, 54, 0.0f);
@@ -132,6 +140,9 @@ void BuildEveryObjectDocument(Kernel* k) {
   AddResource(k, "wall.gif", bytes, 6);
   AddResource(k, "leaf.gif", bytes, 6);
   AddResource(k, "clip.swf", "FWS", 3);
+  AddResource(k, "skin.jpg", "JFIF", 4);
+  const writer3ds::Bytes mesh = writer3ds::BoxFile();
+  AddResource(k, "box.3ds", mesh.data(), static_cast<int>(mesh.size()));
 }
 
 std::string EveryObjectDocumentText(bool compact) {

@@ -1,8 +1,8 @@
 #pragma once
 // A production using every scene-object kind, written by the project's
 // own document writer: a clear-screen object first, a scene with a camera,
-// a tunnel, a tree of billboarded leaves and two planes, and the grain
-// effect last. Used by the real-renderer test, the fuzz seeds and the
+// a tunnel, a tree of billboarded leaves, a 3DS box and two planes, and the
+// grain effect last. Used by the real-renderer test, the fuzz seeds and the
 // benchmark.
 //
 // Through the scene's camera (eye at z = -8 looking along +Z, 60 degrees),
@@ -14,6 +14,8 @@
 //   at 1 s and (359, 240) at 3 s, 26 pixels each way;
 // - the tunnel (radius 6, 40 long, red) leaves a hole of at least 90
 //   pixels radius around the screen centre;
+// - the tree stands at the left, the box at the lower right, the second
+//   plane at the upper right;
 // - the grain has noise and bursts off, so only its stripes (seed 12345,
 //   256 x 256) change the picture: working column 100 gets 32211 added.
 #include <string>

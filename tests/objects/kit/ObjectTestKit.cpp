@@ -12,6 +12,7 @@
 #include "tests/support/FakeMedia.h"
 
 extern "C" {
+void CreateClass_o3DS(void* kernel);
 void CreateClass_oPLA(void* kernel);
 void CreateClass_oTRE(void* kernel);
 void CreateClass_oCAM(void* kernel);
@@ -24,7 +25,7 @@ void CreateClass_xGRN(void* kernel);
 namespace objtest {
 
 void RegisterObjectClasses(Kernel* kernel) {
-  for (PluginFactory f : {&CreateClass_oPLA, &CreateClass_oTRE, &CreateClass_oCAM,
+  for (PluginFactory f : {&CreateClass_oPLA, &CreateClass_o3DS, &CreateClass_oTRE, &CreateClass_oCAM,
                           &CreateClass_oCLS, &CreateClass_oSCN, &CreateClass_oTU1,
                           &CreateClass_xGRN})
     f(kernel);

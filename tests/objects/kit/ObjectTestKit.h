@@ -13,7 +13,7 @@ class Kernel;
 
 namespace objtest {
 
-// Registers the seven object classes of this folder.
+// Registers the scene-object classes (those under objects/).
 void RegisterObjectClasses(Kernel* kernel);
 
 // A kernel without plug-in libraries or clock, with the object classes,

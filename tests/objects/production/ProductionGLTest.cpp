@@ -37,9 +37,12 @@ class Production : public ::testing::Test {
     ASSERT_TRUE(LoadDocument(kernel, objtest::EveryObjectDocumentText(GetCompact())));
     kernel->m_pSettings->m_iRenderFlags = 80;
     kernel->Init();
-    // The window is the test's: the settings update must not reopen it.
-    kernel->UpdateSettings();
+    // The kernel's settings update without its first step: the window is
+    // the test's and must not be opened again. The production has no music.
     kernel->m_pRenderer = gltest::Renderer();
+    for (int i = 0; i < kernel->m_pResources->Count(); ++i)
+      kernel->m_pResources->Nth<BasePlugin>(i)->UpdateSettings();
+    kernel->m_pRootNode->UpdateTree();
   }
   void TearDown() override {
     kernel->m_pRenderer = nullptr;
@@ -67,7 +70,14 @@ TEST_F(Production, LoadsEveryObjectKind) {
     delete[] id;
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"oCLS", "oSCN", "xGRN"}));
-  EXPECT_EQ(root->m_pChildren->Nth<BasePlugin>(1)->m_pChildren->Count(), 5);
+  BasePlugin* scene = root->m_pChildren->Nth<BasePlugin>(1);
+  kinds.clear();
+  for (int i = 0; i < scene->m_pChildren->Count(); ++i) {
+    char* id = IdToString(scene->m_pChildren->Nth<BasePlugin>(i)->ClassId());
+    kinds.push_back(id);
+    delete[] id;
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"oPLA", "oCAM", "oTU1", "oTRE", "o3DS", "oPLA"}));
 }
 
 TEST_F(Production, RendersItsScenesAnimatedByTheirChannels) {
@@ -75,6 +85,8 @@ TEST_F(Production, RendersItsScenesAnimatedByTheirChannels) {
   // The sign at x = 0.75, the clear colour (20 %, 20 %, 30 %) beside it.
   EXPECT_TRUE(Green(At(one, 281, 240)));
   EXPECT_TRUE(Near(At(one, 359, 240), Rgb{51, 51, 77}));
+  // The 3DS box in its node colour (20 %, 60 %, 100 %), unlit.
+  EXPECT_TRUE(Near(At(one, 470, 130), Rgb{51, 153, 255}));
   // The tunnel's red wall at the window's edge.
   EXPECT_GT(At(one, 5, 240).r, 200);
   EXPECT_LT(At(one, 5, 240).g, 80);
