@@ -78,7 +78,7 @@ void FrameLoop(benchmark::State& state,
   delete static_cast<plug_oCLS*>(clear)->m_pGrabTexture;
 }
 
-void BM_Frame_Empty(benchmark::State& state) {
+void BM_Frame_ClearSceneAndCamera(benchmark::State& state) {
   FrameLoop(state, [](ObjectKernel&, BasePlugin*) {});
 }
 
@@ -155,7 +155,7 @@ void BM_GrainPixelWork640x480(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Frame_Empty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_ClearSceneAndCamera)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_ClearScreenWithFeedback)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Plane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Tunnel)->Unit(benchmark::kMillisecond);
