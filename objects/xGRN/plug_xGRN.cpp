@@ -107,8 +107,13 @@ void plug_xGRN::AddNoise(float amount, float sharpness) {
   // Clamped to 0..255; a NaN sharpness gives black.
   const int level = product >= 255.0 ? 255 : (product > 0.0 ? static_cast<int>(product) : 0);
   const uint32_t grey = 0xFF000000u | static_cast<uint32_t>(level) * 0x010101u;
-  for (size_t i = static_cast<size_t>(m_iWidth) * m_iHeight; i-- > 0;)
-    if ((RuntimeRand() & 255) < threshold) m_pImage[i] = grey;
+  // One draw per pixel, replaced or not; written without a branch, which
+  // the random outcome would mispredict.
+  uint32_t* image = m_pImage.get();
+  for (size_t i = static_cast<size_t>(m_iWidth) * m_iHeight; i-- > 0;) {
+    const bool replace = (RuntimeRand() & 255) < threshold;
+    image[i] = replace ? grey : image[i];
+  }
 }
 
 void plug_xGRN::Disturb(float stripesAmount, float stripesCount, float stripesPhase,
