@@ -1,5 +1,8 @@
 #include "tests/objects/kit/EveryObjectDocument.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "kernel/BasePlugin.h"
 #include "kernel/Channel.h"
 #include "kernel/DemoSettings.h"
@@ -9,6 +12,8 @@
 #include "tests/fileio/DocumentKit.h"
 #include "tests/objects/kit/ObjectTestKit.h"
 #include "tests/support/3ds/SampleMeshes.h"
+#include "tests/support/gif/GifWriter.h"
+#include "tests/support/jpeg/JpegWriter.h"
 
 namespace objtest {
 
@@ -136,11 +141,18 @@ void BuildEveryObjectDocument(Kernel* k) {
   SetConstant(grain, 49, 0.0f);
   SetConstant(grain, 53, 0.0f);
 
-  const char bytes[] = "GIF89a";
-  AddResource(k, "wall.gif", bytes, 6);
-  AddResource(k, "leaf.gif", bytes, 6);
+  // Images near white, so the node colours show through them.
+  gif::Image checker{4, 4, {}};
+  for (int i = 0; i < 16; ++i) checker.indices.push_back(static_cast<uint8_t>((i + i / 4) % 2));
+  const std::vector<uint8_t> wall = gif::WriteGif(checker, {{255, 255, 255}, {230, 230, 230}});
+  AddResource(k, "wall.gif", wall.data(), static_cast<int>(wall.size()));
+  gif::Image plain{2, 2, {0, 0, 0, 0}};
+  const std::vector<uint8_t> leafImage = gif::WriteGif(plain, {{255, 255, 255}, {0, 0, 0}});
+  AddResource(k, "leaf.gif", leafImage.data(), static_cast<int>(leafImage.size()));
+  const std::vector<uint8_t> white(8 * 8 * 3, 255);
+  const std::vector<uint8_t> skin = jpegw::WriteJpeg(white.data(), 8, 8, jpegw::Kind::Rgb);
+  AddResource(k, "skin.jpg", skin.data(), static_cast<int>(skin.size()));
   AddResource(k, "clip.swf", "FWS", 3);
-  AddResource(k, "skin.jpg", "JFIF", 4);
   const writer3ds::Bytes mesh = writer3ds::BoxFile();
   AddResource(k, "box.3ds", mesh.data(), static_cast<int>(mesh.size()));
 }

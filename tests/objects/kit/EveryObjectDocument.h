@@ -16,6 +16,8 @@
 //   pixels radius around the screen centre;
 // - the tree stands at the left, the box at the lower right, the second
 //   plane at the upper right;
+// - the tunnel, the leaves and the box carry near-white GIF and JPEG
+//   images; the second plane names a Flash movie (a bare header);
 // - the grain has noise and bursts off, so only its stripes (seed 12345,
 //   256 x 256) change the picture: working column 100 gets 32211 added.
 #include <string>
