@@ -15,6 +15,7 @@
 #include "fileio/MemoryFile.h"
 #include "fileio/MemoryFileSystem.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 
 namespace {
 
@@ -75,49 +76,6 @@ class TestTexture : public BasePlugin {
   BasePlugin* Create(const char*) override { return new (std::nothrow) TestTexture(); }
 };
 
-void FreeObject(BasePlugin* object);
-
-void FreeChannel(Channel* channel) {
-  for (int i = 0; i < channel->m_pKeys->Count(); ++i) delete channel->m_pKeys->Nth<Keyframe>(i);
-  delete channel->m_pKeys;
-  channel->m_pKeys = nullptr;
-  FreeObject(channel);
-}
-
-void FreeObject(BasePlugin* object) {
-  if (!object) return;
-  if (object->m_pChildren)
-    for (int i = 0; i < object->m_pChildren->Count(); ++i)
-      FreeObject(object->m_pChildren->Nth<BasePlugin>(i));
-  for (Channel*& c : object->m_pChannels) {
-    if (c) FreeChannel(c);
-    c = nullptr;
-  }
-  for (BaseParameter*& p : object->m_pParameters) {
-    if (p) {
-      delete[] p->m_pData;
-      p->m_pData = nullptr;
-      FreeObject(p);
-    }
-    p = nullptr;
-  }
-  delete object;
-}
-
-void FreeList(NamedList* list, bool resources) {
-  if (!list) return;
-  for (int i = 0; i < list->Count(); ++i) {
-    BasePlugin* o = list->Nth<BasePlugin>(i);
-    if (resources) o->Deinit();
-    // The channel prototype owns a key list of its own.
-    if (o && o->Kind() == KindChannel)
-      FreeChannel(static_cast<Channel*>(o));
-    else
-      FreeObject(o);
-  }
-  delete list;
-}
-
 BasePlugin* AddNode(Kernel* kernel, BasePlugin* parent, const char* id, const char* name,
                     float from, float to) {
   BasePlugin* node = kernel->CreateObject(id, name);
@@ -138,14 +96,7 @@ void SetText(BasePlugin* object, int slot, const char* text) {
 
 Kernel* NewTestKernel() { return new Kernel(); }
 
-void DiscardKernel(Kernel* kernel) {
-  if (!kernel) return;
-  FreeObject(kernel->m_pRootNode);
-  FreeList(kernel->m_pResources, true);
-  FreeList(kernel->m_pClassPlugins, false);
-  delete kernel->m_pSettings;
-  delete kernel;
-}
+void DiscardKernel(Kernel* kernel) { DeleteKernel(kernel); }
 
 void ResetKernel(Kernel* kernel) {
   BasePlugin* root = kernel->m_pRootNode;
@@ -153,7 +104,9 @@ void ResetKernel(Kernel* kernel) {
     FreeObject(root->m_pChildren->Nth<BasePlugin>(i));
   delete root->m_pChildren;
   root->m_pChildren = new NamedList("Children-list");
-  FreeList(kernel->m_pResources, true);
+  for (int i = 0; i < kernel->m_pResources->Count(); ++i)
+    FreeObject(kernel->m_pResources->Nth<BasePlugin>(i));
+  delete kernel->m_pResources;
   kernel->m_pResources = new NamedList("Kernel-Resources");
 }
 
@@ -180,7 +133,7 @@ void KeepChannels(BasePlugin* object, const int* slots) {
     bool keep = false;
     for (const int* s = slots; *s >= 0; ++s) keep = keep || *s == i;
     if (!keep && object->m_pChannels[i]) {
-      FreeChannel(object->m_pChannels[i]);
+      FreeObject(object->m_pChannels[i]);
       object->m_pChannels[i] = nullptr;
     }
   }

@@ -1,68 +1,136 @@
 #include "tests/support/KernelTeardown.h"
 
+#include <unordered_set>
+#include <vector>
+
+#include "kernel/BaseMaterial.h"
 #include "kernel/BaseParameter.h"
 #include "kernel/BasePlugin.h"
+#include "kernel/BaseRenderer.h"
+#include "kernel/BaseResource.h"
+#include "kernel/BaseTexture.h"
 #include "kernel/Channel.h"
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
-#include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
 
 namespace {
 
-void DiscardList(NamedList* list, bool deinit) {
-  if (!list) return;
-  for (int i = 0; i < list->Count(); ++i) {
-    BasePlugin* object = list->Nth<BasePlugin>(i);
-    if (object && deinit) object->Deinit();
-    DiscardObjectTree(object);
+// Collects everything reachable first and frees it afterwards, so shared
+// objects go once and nothing is read after it was freed.
+class Teardown {
+ public:
+  explicit Teardown(std::initializer_list<const void*> keep) : seen_(keep.begin(), keep.end()) {}
+
+  void Object(BasePlugin* object) {
+    if (!object || !seen_.insert(object).second) return;
+    objects_.push_back(object);
+    Contents(object);
   }
-  delete list;
-}
+
+  // What the object holds, but not the object.
+  void Holdings(BasePlugin* object) {
+    seen_.insert(object);
+    Contents(object);
+  }
+
+  // Everything the object holds; slots are emptied as they are taken.
+  void Contents(BasePlugin* object) {
+    if (object->m_pChildren) Items(object->m_pChildren);
+    for (Channel*& channel : object->m_pChannels) {
+      Object(channel);
+      channel = nullptr;
+    }
+    for (BaseParameter*& parameter : object->m_pParameters) {
+      Object(parameter);
+      parameter = nullptr;
+    }
+    if (auto* channel = dynamic_cast<Channel*>(object)) {
+      List(channel->m_pKeys);
+      channel->m_pKeys = nullptr;
+    }
+    if (auto* parameter = dynamic_cast<BaseParameter*>(object)) {
+      delete[] parameter->m_pData;
+      parameter->m_pData = nullptr;
+    }
+    if (auto* material = dynamic_cast<BaseMaterial*>(object)) {
+      for (BaseTexture*& texture : material->m_pTextures) {
+        Object(texture);
+        texture = nullptr;
+      }
+    }
+    if (auto* resource = dynamic_cast<BaseResource*>(object)) {
+      delete[] resource->m_pData;
+      resource->m_pData = nullptr;
+    }
+  }
+
+  // The list's items, and the list itself.
+  void List(NamedList* list) {
+    if (!list || !seen_.insert(list).second) return;
+    Items(list);
+    lists_.push_back(list);
+  }
+
+  // A node's own children list goes with the node, by its destructor.
+  void Items(NamedList* list) {
+    for (int i = 0; i < list->Count(); ++i) Object(list->Nth<BasePlugin>(i));
+  }
+
+  void Run() {
+    for (NamedList* list : lists_) delete list;
+    for (BasePlugin* object : objects_) delete object;
+    lists_.clear();
+    objects_.clear();
+  }
+
+ private:
+  std::unordered_set<const void*> seen_;
+  std::vector<BasePlugin*> objects_;
+  std::vector<NamedList*> lists_;
+};
 
 }  // namespace
 
-void DiscardObjectTree(BasePlugin* object) {
-  if (!object) return;
-  // Channels, in slots and as the class prototype, own their keys.
-  if (object->ClassId() == StringToId("chan")) {
-    Channel* channel = static_cast<Channel*>(object);
-    if (channel->m_pKeys) {
-      for (int i = 0; i < channel->m_pKeys->Count(); ++i) delete channel->m_pKeys->Nth<Keyframe>(i);
-      delete channel->m_pKeys;
-      channel->m_pKeys = nullptr;
-    }
-  }
-  if (object->m_pChildren)
-    for (int i = 0; i < object->m_pChildren->Count(); ++i)
-      DiscardObjectTree(object->m_pChildren->Nth<BasePlugin>(i));
-  for (Channel*& c : object->m_pChannels) {
-    DiscardObjectTree(c);
-    c = nullptr;
-  }
-  for (BaseParameter*& p : object->m_pParameters) {
-    if (p) {
-      delete[] p->m_pData;
-      p->m_pData = nullptr;
-      DiscardObjectTree(p);
-    }
-    p = nullptr;
-  }
-  delete object;
+void FreeKernel(Kernel* kernel, std::initializer_list<const void*> keep) {
+  if (!kernel) return;
+  Teardown t(keep);
+  t.Object(kernel->m_pRootNode);
+  t.List(kernel->m_pResources);
+  t.List(kernel->m_pClassPlugins);
+  t.Object(kernel->m_pRenderer);
+  t.Object(kernel->m_pMusic);
+  t.Run();
+  delete kernel->m_pSettings;
+  kernel->m_pRootNode = nullptr;
+  kernel->m_pResources = nullptr;
+  kernel->m_pClassPlugins = nullptr;
+  kernel->m_pRenderer = nullptr;
+  kernel->m_pMusic = nullptr;
+  kernel->m_pSettings = nullptr;
 }
 
-void DiscardKernelTree(Kernel* kernel) {
-  if (!kernel) return;
-  DiscardObjectTree(kernel->m_pRootNode);
-  kernel->m_pRootNode = nullptr;
-  DiscardList(kernel->m_pResources, true);
-  kernel->m_pResources = nullptr;
-  DiscardList(kernel->m_pClassPlugins, false);
-  kernel->m_pClassPlugins = nullptr;
-  delete kernel->m_pSettings;
-  kernel->m_pSettings = nullptr;
+void DeleteKernel(Kernel* kernel, std::initializer_list<const void*> keep) {
+  FreeKernel(kernel, keep);
   delete kernel;
 }
 
-ScopedTestKernel::ScopedTestKernel() : m_kernel(new Kernel()) {}
-ScopedTestKernel::~ScopedTestKernel() { DiscardKernelTree(m_kernel); }
+void FreeContents(BasePlugin* object, std::initializer_list<const void*> keep) {
+  if (!object) return;
+  Teardown t(keep);
+  t.Holdings(object);
+  t.Run();
+  // The object stays usable as an empty node.
+  if (object->m_pChildren) {
+    NamedList* fresh = new NamedList(object->m_pChildren->m_szName);
+    delete object->m_pChildren;
+    object->m_pChildren = fresh;
+  }
+}
+
+void FreeObject(BasePlugin* object, std::initializer_list<const void*> keep) {
+  if (!object) return;
+  Teardown t(keep);
+  t.Object(object);
+  t.Run();
+}
