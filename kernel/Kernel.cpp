@@ -220,8 +220,12 @@ bool Kernel::UpdateSettings() {
       m_pMusic = nullptr;
     }
     m_pMusic = CreateByExtension(s.m_szMusic);
-    // A music name that selects a texture class gives no music.
-    if (m_pMusic && m_pMusic->Kind() != KindMusic) m_pMusic = nullptr;
+    // A music name that selects a texture class gives no music. Nothing
+    // else has seen the object, so it goes at once.
+    if (m_pMusic && m_pMusic->Kind() != KindMusic) {
+      delete m_pMusic;
+      m_pMusic = nullptr;
+    }
     if (m_pMusic) {
       m_pMusic->Init();
       if (BaseResource* resource = FindResourceByName(s.m_szMusic)) Music()->LoadMusic(resource);

@@ -8,6 +8,7 @@
 #include "kernel/Channel.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -46,7 +47,7 @@ const std::vector<StandardRow> kTable = {
 };
 
 TEST(BasePlugin, NamedNodeHasExactlyTheStandardChannels) {
-  BasePlugin node("node");
+  Scoped<BasePlugin> node("node");
   EXPECT_STREQ(node.m_szName, "node");
   ASSERT_NE(node.m_pChildren, nullptr);
   EXPECT_STREQ(node.m_pChildren->m_szName, "Children-list");
@@ -83,15 +84,15 @@ TEST(BasePlugin, LightObjectHasNothing) {
 }
 
 TEST(BasePlugin, CreateMakesAFreshNamedNode) {
-  BasePlugin proto("dummy");
+  Scoped<BasePlugin> proto("dummy");
   proto.m_fFrom = 3.0f;
-  BasePlugin* made = proto.Create("made");
+  Owned<BasePlugin> made(proto.Create("made"));
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->m_szName, "made");
   EXPECT_EQ(made->m_fFrom, 0.0f);
   EXPECT_NE(made->m_pChannels[1], nullptr);
   std::string longName(90, 'q');
-  BasePlugin cut(longName.c_str());
+  Scoped<BasePlugin> cut(longName.c_str());
   EXPECT_EQ(std::string(cut.m_szName), std::string(63, 'q'));
 }
 
@@ -110,7 +111,7 @@ RenderContext Context(RecordingRenderer* r, float t) {
 
 TEST(BasePlugin, DefaultTransform) {
   RecordingRenderer r;
-  BasePlugin node("n");
+  Scoped<BasePlugin> node("n");
   RenderContext ctx = Context(&r, 0.0f);
   node.ApplyTransform(&ctx);
   EXPECT_EQ(r.calls, (std::vector<std::string>{"Translate(0,0,0)", "Rotate(0,0,0,1)", "Scale(1,1,1)",
@@ -119,7 +120,7 @@ TEST(BasePlugin, DefaultTransform) {
 
 TEST(BasePlugin, TransformScalesPercentChannelsAndTruncatesBlendType) {
   RecordingRenderer r;
-  BasePlugin node("n");
+  Scoped<BasePlugin> node("n");
   Key(node, ChPositionX, 1.5f);
   Key(node, ChPositionY, -2.0f);
   Key(node, ChPositionZ, 300.0f);
@@ -139,12 +140,13 @@ TEST(BasePlugin, TransformScalesPercentChannelsAndTruncatesBlendType) {
 
 TEST(BasePlugin, NodeWithoutStandardChannelsSkipsTheTransform) {
   RecordingRenderer r;
-  BasePlugin light;
-  BasePlugin parent("p");
-  parent.m_pChildren->AddUnnamed(&light);
+  BasePlugin* light = new BasePlugin();
+  Scoped<BasePlugin> parent("p");
+  parent.m_pChildren->AddUnnamed(light);
   RenderContext ctx = Context(&r, 0.0f);
-  light.Render(&ctx);
+  light->Render(&ctx);
   EXPECT_TRUE(r.calls.empty());
+  FreeObject(parent.m_pChannels[ChAngle]);
   parent.m_pChannels[ChAngle] = nullptr;
   parent.Render(&ctx);
   EXPECT_EQ(r.calls, (std::vector<std::string>{"PushMatrix()", "PopMatrix()"}));
@@ -192,11 +194,11 @@ TEST_P(ChildWindow, ChildIsDrawnOnlyInsideItsWindow) {
   const WindowCase c = GetParam();
   std::vector<std::string> log;
   RecordingRenderer r;
-  BasePlugin parent("parent");
-  Probe child("child", &log);
-  child.m_fFrom = c.from;
-  child.m_fTo = c.to;
-  parent.m_pChildren->AddUnnamed(&child);
+  Scoped<BasePlugin> parent("parent");
+  Probe* child = new Probe("child", &log);
+  child->m_fFrom = c.from;
+  child->m_fTo = c.to;
+  parent.m_pChildren->AddUnnamed(child);
   RenderContext ctx = Context(&r, c.parentLocal);
   parent.RenderChildren(&ctx);
   EXPECT_EQ(log.size(), c.drawn ? 1u : 0u);
@@ -213,19 +215,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ChildWindow,
 TEST(BasePlugin, LocalAndParentTimesThroughThreeLevels) {
   std::vector<std::string> log;
   RecordingRenderer r;
-  BasePlugin root("root");
-  Probe a("a", &log);
-  Probe b("b", &log);
-  Probe c("c", &log);
-  a.m_fFrom = 1.0f;
-  a.m_fTo = 100.0f;
-  b.m_fFrom = 2.0f;
-  b.m_fTo = 100.0f;
-  c.m_fFrom = 0.5f;
-  c.m_fTo = 100.0f;
-  root.m_pChildren->AddUnnamed(&a);
-  a.m_pChildren->AddUnnamed(&b);
-  b.m_pChildren->AddUnnamed(&c);
+  Scoped<BasePlugin> root("root");
+  Probe* a = new Probe("a", &log);
+  Probe* b = new Probe("b", &log);
+  Probe* c = new Probe("c", &log);
+  a->m_fFrom = 1.0f;
+  a->m_fTo = 100.0f;
+  b->m_fFrom = 2.0f;
+  b->m_fTo = 100.0f;
+  c->m_fFrom = 0.5f;
+  c->m_fTo = 100.0f;
+  root.m_pChildren->AddUnnamed(a);
+  a->m_pChildren->AddUnnamed(b);
+  b->m_pChildren->AddUnnamed(c);
   RenderContext ctx = Context(&r, 10.0f);
   root.Render(&ctx);
   // A child's parent time is its parent's parent time less its parent's from.
@@ -237,24 +239,26 @@ TEST(BasePlugin, LocalAndParentTimesThroughThreeLevels) {
 
 TEST(BasePlugin, GotoReachesEveryDepthUnchangedEvenOutsideTheWindow) {
   std::vector<std::string> log;
-  BasePlugin root("root");
-  Probe a("a", &log), b("b", &log);
-  a.m_fFrom = 5.0f;
-  a.m_fTo = 1.0f;
-  b.m_fFrom = 2.0f;
-  root.m_pChildren->AddUnnamed(&a);
-  a.m_pChildren->AddUnnamed(&b);
+  Scoped<BasePlugin> root("root");
+  Probe* a = new Probe("a", &log);
+  Probe* b = new Probe("b", &log);
+  a->m_fFrom = 5.0f;
+  a->m_fTo = 1.0f;
+  b->m_fFrom = 2.0f;
+  root.m_pChildren->AddUnnamed(a);
+  a->m_pChildren->AddUnnamed(b);
   root.Goto(TimeInfo{3, 3, 3});
   EXPECT_EQ(log, (std::vector<std::string>{"a goto 3,3,3", "b goto 3,3,3"}));
 }
 
 TEST(BasePlugin, TreeWalksArePostOrderAndSkipTheNodeItself) {
   std::vector<std::string> log;
-  Probe root("root", &log), a("A", &log), a1("A1", &log), a2("A2", &log), b("B", &log);
-  root.m_pChildren->AddUnnamed(&a);
-  root.m_pChildren->AddUnnamed(&b);
-  a.m_pChildren->AddUnnamed(&a1);
-  a.m_pChildren->AddUnnamed(&a2);
+  Scoped<Probe> root("root", &log);
+  Probe* a = new Probe("A", &log);
+  root.m_pChildren->AddUnnamed(a);
+  root.m_pChildren->AddUnnamed(new Probe("B", &log));
+  a->m_pChildren->AddUnnamed(new Probe("A1", &log));
+  a->m_pChildren->AddUnnamed(new Probe("A2", &log));
   root.InitTree();
   EXPECT_EQ(log, (std::vector<std::string>{"init A1", "init A2", "init A", "init B"}));
   log.clear();

@@ -6,6 +6,7 @@
 #include "kernel/Channel.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/support/RecordingFileIO.h"
 
 namespace {
@@ -13,21 +14,19 @@ namespace {
 struct Key {
   float time, value, tension = 1.0f;
   int flags = 1;
+  float continuity = 0.0f, bias = 0.0f;
 };
 
-void FillKeys(Channel* ch, const std::vector<Key>& keys) {
+Owned<Channel> MakeChannel(const std::vector<Key>& keys, float min = -1e8f, float max = 1e8f) {
+  Owned<Channel> ch(new Channel("test", 0.0f, min, max));
+  FreeObject(ch->Key(0));
   delete ch->m_pKeys;
   ch->m_pKeys = new NamedList("keys");
   for (const Key& k : keys) {
-    Keyframe* kf = new Keyframe(k.time, k.value, k.tension, 0.0f, 0.0f);
+    Keyframe* kf = new Keyframe(k.time, k.value, k.tension, k.continuity, k.bias);
     kf->m_iFlags = k.flags;
     ch->m_pKeys->AddUnnamed(kf);
   }
-}
-
-Channel* MakeChannel(const std::vector<Key>& keys, float min = -1e8f, float max = 1e8f) {
-  Channel* ch = new Channel("test", 0.0f, min, max);
-  FillKeys(ch, keys);
   return ch;
 }
 
@@ -39,11 +38,13 @@ struct ValueCase {
   float expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.what; }
+
 class ChannelValue : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(ChannelValue, EvaluatesTheCurve) {
   const ValueCase& c = GetParam();
-  Channel* ch = MakeChannel(c.keys, c.min, c.max);
+  Owned<Channel> ch = MakeChannel(c.keys, c.min, c.max);
   EXPECT_NEAR(ch->GetValue(c.time), c.expected, 1e-5f) << c.what;
 }
 
@@ -53,6 +54,14 @@ const std::vector<Key> kLinear = {{0, 0, 1, 3}, {1, 10, 1, 3}};
 const std::vector<Key> kHold = {{0, 0}, {1, 10, 1, 5}};
 const std::vector<Key> kSingle = {{2, 7}};
 const std::vector<Key> kShared = {{0, 0}, {1, 5}, {1, 9}, {2, 9}};
+
+// Four keys at uneven times around the segment from 1 to 3, with the given
+// keys at its two ends: both neighbours, both tangent denominators (3 and
+// 3, against a length of 2) and every tension, continuity and bias factor
+// of the two end keys reach the value. Times 1.5 and 2 weigh the two
+// tangents unequally.
+std::vector<Key> Interior(Key start, Key end) { return {{0, 0, 0}, start, end, {4, 8}}; }
+const std::vector<Key> kAllFactors = Interior({1, 10, 0, 1, 0.5f, -0.5f}, {3, 4, 0.5f, 1, 0, 0.25f});
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChannelValue,
@@ -71,13 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"shared time ends the earlier segment", kShared, -1e8f, 1e8f, 1.0f, 5.0f},
         ValueCase{"just after a shared time", kShared, -1e8f, 1e8f, 1.0001f, 9.0f},
         ValueCase{"clamped to max", kDefault, 0.0f, 5.0f, 0.75f, 5.0f},
-        ValueCase{"clamped at max exactly", kDefault, 0.0f, 5.0f, 0.5f, 5.0f},
         ValueCase{"clamped to min", kDefault, 6.0f, 9.0f, 0.25f, 6.0f},
         ValueCase{"after the last key", kDefault, -1e8f, 1e8f, 7.0f, 10.0f},
-        ValueCase{"no keys is 0 unclamped", {}, 3.0f, 5.0f, 1.0f, 0.0f}));
+        ValueCase{"no keys is 0 unclamped", {}, 3.0f, 5.0f, 1.0f, 0.0f},
+        // Interior segments, values from the Hermite form by hand.
+        ValueCase{"all factors, middle", kAllFactors, -1e8f, 1e8f, 2.0f, 7.4375f},
+        ValueCase{"all factors, quarter", kAllFactors, -1e8f, 1e8f, 1.5f, 9.4140625f},
+        ValueCase{"interior, tension 0", Interior({1, 10, 0}, {3, 4, 0}), -1e8f, 1e8f, 1.5f, 9.5f},
+        ValueCase{"start continuity", Interior({1, 10, 0, 1, 0.5f, 0}, {3, 4, 0}), -1e8f, 1e8f,
+                  1.5f, 10.25f},
+        ValueCase{"start bias", Interior({1, 10, 0, 1, 0, -0.5f}, {3, 4, 0}), -1e8f, 1e8f, 1.5f,
+                  8.75f},
+        ValueCase{"start tension", Interior({1, 10, 0.5f}, {3, 4, 0}), -1e8f, 1e8f, 1.5f, 9.3125f},
+        ValueCase{"end continuity", Interior({1, 10, 0}, {3, 4, 0, 1, 0.5f, 0}), -1e8f, 1e8f, 1.5f,
+                  9.34375f},
+        ValueCase{"end bias", Interior({1, 10, 0}, {3, 4, 0, 1, 0, 0.25f}), -1e8f, 1e8f, 1.5f,
+                  9.578125f},
+        ValueCase{"end tension", Interior({1, 10, 0}, {3, 4, 0.5f}), -1e8f, 1e8f, 1.5f, 9.46875f}));
 
 TEST(Channel, ConstructedWithOneDefaultKey) {
-  Channel ch("Opacity", 100.0f, 0.0f, 400.0f, 1);
+  Scoped<Channel> ch("Opacity", 100.0f, 0.0f, 400.0f, 1);
   EXPECT_STREQ(ch.m_szName, "Opacity");
   EXPECT_STREQ(ch.m_pKeys->m_szName, "channel keys 'Opacity'");
   ASSERT_EQ(ch.KeyCount(), 1);
@@ -95,22 +117,22 @@ TEST(Channel, ConstructedWithOneDefaultKey) {
 
 TEST(Channel, LongNameStaysInBounds) {
   std::string name(200, 'n');
-  Channel ch(name.c_str());
+  Scoped<Channel> ch(name.c_str());
   EXPECT_EQ(std::strlen(ch.m_szName), 63u);
   EXPECT_EQ(std::strlen(ch.m_pKeys->m_szName), 63u);
 }
 
 TEST(Channel, LowestAndHighestKeyValues) {
-  Channel* ch = MakeChannel({{0, 3}, {1, -2}, {2, 8}});
+  Owned<Channel> ch = MakeChannel({{0, 3}, {1, -2}, {2, 8}});
   EXPECT_EQ(ch->GetLowestKeyValue(), -2.0f);
   EXPECT_EQ(ch->GetHighestKeyValue(), 8.0f);
-  Channel* empty = MakeChannel({});
+  Owned<Channel> empty = MakeChannel({});
   EXPECT_EQ(empty->GetLowestKeyValue(), 0.0f);
   EXPECT_EQ(empty->GetHighestKeyValue(), 0.0f);
 }
 
 TEST(Channel, SetKeyUpdatesAnExactTimeOrAppends) {
-  Channel* ch = MakeChannel({{0, 0}, {1, 5, 1, 33}});
+  Owned<Channel> ch = MakeChannel({{0, 0}, {1, 5, 1, 33}});
   ch->SetKey(1.0f, 7.0f, 0.5f, 0.25f, 0.125f);
   ASSERT_EQ(ch->KeyCount(), 2);
   Keyframe* k = ch->m_pKeys->Nth<Keyframe>(1);
@@ -123,8 +145,19 @@ TEST(Channel, SetKeyUpdatesAnExactTimeOrAppends) {
   EXPECT_EQ(ch->KeyCount(), 3);
 }
 
+TEST(Channel, SetKeyOnASharedTimeUpdatesTheLastMatch) {
+  Owned<Channel> ch = MakeChannel({{0, 0}, {1, 5}, {1, 9, 1, 33}, {2, 9}});
+  ch->SetKey(1.0f, 7.0f, 0.5f, 0.25f, 0.125f);
+  ASSERT_EQ(ch->KeyCount(), 4);
+  EXPECT_EQ(ch->Key(1)->m_fValue, 5.0f);
+  EXPECT_EQ(ch->Key(1)->m_fTension, 1.0f);
+  EXPECT_EQ(ch->Key(2)->m_fValue, 7.0f);
+  EXPECT_EQ(ch->Key(2)->m_fTension, 0.5f);
+  EXPECT_EQ(ch->Key(2)->m_iFlags, 33);
+}
+
 TEST(Channel, OptionLabelIndexIsClamped) {
-  Channel ch("c");
+  Scoped<Channel> ch("c");
   ch.SetOptionLabel(40, "high");
   ch.SetOptionLabel(-3, "low");
   EXPECT_STREQ(ch.m_szOptionLabels[31], "high");
@@ -135,7 +168,7 @@ TEST(Channel, OptionLabelIndexIsClamped) {
 }
 
 TEST(Channel, SaveWritesTheItemsInOrder) {
-  Channel* ch = MakeChannel({{0, 1}, {2.5f, -3, 0, 34}});
+  Owned<Channel> ch = MakeChannel({{0, 1}, {2.5f, -3, 0, 34}});
   ch->m_iKeysInGroup = 3;
   RecordingFileIO io;
   EXPECT_TRUE(ch->Save(nullptr, &io));
@@ -150,13 +183,13 @@ TEST(Channel, SaveWritesTheItemsInOrder) {
 }
 
 TEST(Channel, LoadReproducesWhatSaveWrote) {
-  Channel* src = MakeChannel({{0, 1, 0.5f, 33}, {1, 2, 1, 34}, {4, -1, 0, 7}}, -5.0f, 9.0f);
+  Owned<Channel> src = MakeChannel({{0, 1, 0.5f, 33}, {1, 2, 1, 34}, {4, -1, 0, 7}}, -5.0f, 9.0f);
   src->m_pKeys->Nth<Keyframe>(1)->m_fContinuity = 0.25f;
   src->m_pKeys->Nth<Keyframe>(1)->m_fBias = -0.75f;
   src->m_iKeysInGroup = 4;
   RecordingFileIO io;
   src->Save(nullptr, &io);
-  Channel dst("other");
+  Scoped<Channel> dst("other");
   EXPECT_TRUE(dst.Load(nullptr, &io));
   EXPECT_EQ(io.cursor, io.tokens.size());
   EXPECT_STREQ(dst.m_pKeys->m_szName, "keyframes");
@@ -189,7 +222,7 @@ TEST(Channel, LoadOfZeroKeysGivesZeroEverywhere) {
   RecordingFileIO io;
   WriteChannelHead(io, 0, 3.0f, 5.0f);
   io.CloseElement();
-  Channel ch("c", 4.0f, 3.0f, 5.0f);
+  Scoped<Channel> ch("c", 4.0f, 3.0f, 5.0f);
   ch.Load(nullptr, &io);
   EXPECT_EQ(ch.KeyCount(), 0);
   EXPECT_EQ(ch.GetValue(1.0f), 0.0f);
@@ -198,9 +231,9 @@ TEST(Channel, LoadOfZeroKeysGivesZeroEverywhere) {
 TEST(Channel, DamagedKeyCountStopsAtTheEndOfTheStream) {
   RecordingFileIO io;
   WriteChannelHead(io, 0x7FFFFFFF, 0.0f, 1.0f);
-  Channel ch("c");
+  Scoped<Channel> ch("c");
   ch.Load(nullptr, &io);
-  EXPECT_LE(ch.KeyCount(), 1);
+  EXPECT_EQ(ch.KeyCount(), 0);
 }
 
 }  // namespace

@@ -47,13 +47,16 @@ TEST(Text, BoundedCopiesAndCaseFolding) {
 std::string g_logged;
 void Capture(const char* text) { g_logged += text; }
 
-TEST(DebugLog, DiscardsUnlessASinkIsSet) {
+// The sink itself; the components' own texts are checked where they are
+// passed (the kernel's in the lifecycle tests).
+TEST(DebugLog, FormatsOnlyWhileASinkIsSet) {
   DebugLog("nobody sees %d\n", 1);
   SetDebugLogSink(&Capture);
-  DebugLog("kernel->goto: %f\n", 1.5);
+  DebugLog("%d of %s at %.2f\n", 3, "five", 0.25);
+  DebugLog("plain");
   SetDebugLogSink(nullptr);
   DebugLog("gone");
-  EXPECT_EQ(g_logged, "kernel->goto: 1.500000\n");
+  EXPECT_EQ(g_logged, "3 of five at 0.25\nplain");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/BaseResource.h"
@@ -8,7 +9,9 @@
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -17,10 +20,11 @@ struct ResetFakes {
 };
 
 struct Lifecycle : testing::Test {
+  Lifecycle() { kernel.lent = {&renderer}; }
   ResetFakes reset;
   FakePlatform platform{1000};  // the kernel starts at tick 1000
-  Kernel kernel;
   RecordingRenderer renderer;
+  ScopedKernel kernel;
   DemoSettings& s() { return *kernel.m_pSettings; }
 };
 
@@ -43,20 +47,24 @@ struct ClockCase {
   float length, speed, gotoTime;
   uint32_t elapsedMs;
   float expected;
+  bool renderer = true;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.what; }
 
 class Clock : public Lifecycle, public testing::WithParamInterface<ClockCase> {};
 
 TEST_P(Clock, TickAdvancesAndClamps) {
   const ClockCase& c = GetParam();
   s().m_fLength = c.length;
-  kernel.m_pRenderer = &renderer;
+  if (c.renderer) kernel.m_pRenderer = &renderer;
   kernel.Play(c.speed);
   kernel.Goto(c.gotoTime);
   platform.clock.ms += c.elapsedMs;
   kernel.Tick();
   EXPECT_FLOAT_EQ(s().m_fTime, c.expected) << c.what;
-  EXPECT_EQ(renderer.presents, 1) << c.what;  // a frame even when the time stands still
+  // A frame even when the time stands still; none without a renderer.
+  EXPECT_EQ(renderer.presents, c.renderer ? 1 : 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockCase{"goto past the length is clamped", 3, 0, 7, 0, 3.0f},
                     ClockCase{"length 0 holds 0", 0, 1, 0, 500, 0.0f},
                     ClockCase{"backwards stops at 0", 10, -1, 0.2f, 500, 0.0f},
-                    ClockCase{"negative length holds 0", -5, 1, 1, 500, 0.0f}));
+                    ClockCase{"negative length holds 0", -5, 1, 1, 500, 0.0f},
+                    ClockCase{"without a renderer the clock still moves", 10, 1, 0, 1000, 1.0f,
+                              false}));
 
 TEST_F(Lifecycle, GotoWhilePlayingKeepsTheTickBase) {
   s().m_fLength = 100;
@@ -85,32 +95,26 @@ TEST_F(Lifecycle, GotoWhilePlayingKeepsTheTickBase) {
   EXPECT_FLOAT_EQ(s().m_fTime, 12.0f);
 }
 
-TEST_F(Lifecycle, TickWithoutRendererOnlyMovesTheClock) {
+TEST_F(Lifecycle, TickRendersSixBracketsThenPresents) {
   s().m_fLength = 10;
-  kernel.Play(1);
-  platform.clock.ms += 1000;
-  kernel.Tick();
-  EXPECT_FLOAT_EQ(s().m_fTime, 1.0f);
-}
-
-TEST_F(Lifecycle, SixBracketsPerFrame) {
-  kernel.m_pRenderer = &renderer;
   s().m_iRenderFlags = 80;
-  kernel.RenderFrame(1.25f);
-  std::vector<std::string> brackets;
-  for (const std::string& c : renderer.calls)
-    if (c.rfind("BeginPass", 0) == 0 || c.rfind("EndPass", 0) == 0) brackets.push_back(c);
+  kernel.m_pRenderer = &renderer;
+  kernel.Goto(1.25f);
+  kernel.Tick();
+  // Each bracket holds the root's own transform, without a window test or
+  // a push; the frame is presented once, after the last bracket.
   std::vector<std::string> expected;
   for (int pass = 1; pass <= 3; ++pass)
     for (int sub = 0; sub <= 1; ++sub) {
-      expected.push_back("BeginPass(" + std::to_string(pass) + "," + std::to_string(sub) +
-                         ",t=1.25,1.25,1.25,flags=80)");
-      expected.push_back("EndPass(" + std::to_string(pass) + "," + std::to_string(sub) + ")");
+      const std::string ps = std::to_string(pass) + "," + std::to_string(sub);
+      expected.push_back("BeginPass(" + ps + ",t=1.25,1.25,1.25,flags=80)");
+      for (const char* call : {"Translate(0,0,0)", "Rotate(0,0,0,1)", "Scale(1,1,1)",
+                               "SetColor(1,1,1,1,0)"})
+        expected.push_back(call);
+      expected.push_back("EndPass(" + ps + ")");
     }
-  EXPECT_EQ(brackets, expected);
-  // The root renders between the brackets, without a window test or push.
-  EXPECT_EQ(renderer.calls[1], "Translate(0,0,0)");
-  EXPECT_TRUE(renderer.CallsStartingWith("PushMatrix").empty());
+  expected.push_back("Present()");
+  EXPECT_EQ(renderer.calls, expected);
 }
 
 TEST_F(Lifecycle, MusicFollowsPlayStopAndGoto) {
@@ -132,33 +136,82 @@ TEST_F(Lifecycle, MusicFollowsPlayStopAndGoto) {
   kernel.UpdateSettings();
   EXPECT_EQ(kernel.m_pMusic, music);
   EXPECT_TRUE(FakeMediaLog().empty());
-  // Another name replaces it.
+  // Another name replaces it; the old object is deinitialised and abandoned.
   std::strcpy(s().m_szMusic, "other.mp3");
   kernel.UpdateSettings();
+  Owned<BasePlugin> abandoned(music);
   EXPECT_NE(kernel.m_pMusic, music);
   EXPECT_EQ(FakeMediaLog(), (std::vector<std::string>{"mMP3 deinit", "mMP3 init"}));
 }
 
-TEST_F(Lifecycle, MissingMusicClassIsNotRetried) {
-  std::strcpy(s().m_szMusic, "tune.ogg");
+struct NoMusicCase {
+  const char* what;
+  const char* name;
+  std::vector<std::string> loads;  // library attempts of the first update
+};
+
+void PrintTo(const NoMusicCase& c, std::ostream* os) { *os << c.what; }
+
+class NoMusic : public Lifecycle, public testing::WithParamInterface<NoMusicCase> {};
+
+TEST_P(NoMusic, LeavesOnlyTheClockAndIsNotRetried) {
+  const NoMusicCase& c = GetParam();
+  kernel.RegisterPluginClass(new FakeTexture("tJPG"));
+  std::strcpy(s().m_szMusic, c.name);
   kernel.UpdateSettings();
   EXPECT_EQ(kernel.m_pMusic, nullptr);
-  EXPECT_EQ(platform.loader.loads, (std::vector<std::string>{"plug_tOGG.dll", "plug_mOGG.dll"}));
+  EXPECT_STREQ(s().m_szLoadedMusic, c.name);
+  EXPECT_EQ(platform.loader.loads, c.loads);
   kernel.UpdateSettings();
-  EXPECT_EQ(platform.loader.loads.size(), 2u);
-  std::strcpy(s().m_szMusic, "ab");
-  kernel.UpdateSettings();
-  EXPECT_EQ(kernel.m_pMusic, nullptr);
-  kernel.Play(1);  // only the clock moves
-  kernel.Goto(1);
+  EXPECT_EQ(platform.loader.loads, c.loads);
+  s().m_fLength = 10;
+  kernel.Play(1);
+  kernel.Goto(4);
+  EXPECT_EQ(s().m_fSpeed, 1.0f);
+  EXPECT_EQ(s().m_fTime, 4.0f);
+  EXPECT_TRUE(FakeMediaLog().empty()) << "no texture is initialised as music";
 }
 
-TEST_F(Lifecycle, MusicNameOfATextureGivesNoMusic) {
-  kernel.RegisterPluginClass(new FakeTexture("tJPG"));
-  std::strcpy(s().m_szMusic, "photo.jpg");
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoMusic,
+    testing::Values(NoMusicCase{"no class for the extension", "tune.ogg",
+                                {"plug_tOGG.dll", "plug_mOGG.dll"}},
+                    NoMusicCase{"a name of fewer than four characters", "ab", {}},
+                    NoMusicCase{"a texture class answers", "photo.jpg", {}}));
+
+// A node that logs its jumps into the media log, so that they line up with
+// the music's and the trace's.
+class GotoProbe : public BasePlugin {
+ public:
+  GotoProbe() : BasePlugin("probe") {}
+  void Goto(TimeInfo t) override {
+    FakeMediaLog().push_back("node goto " + std::to_string(t.m_fTime) + "," +
+                             std::to_string(t.m_fLocalTime) + "," + std::to_string(t.m_fParentTime));
+  }
+};
+
+TEST_F(Lifecycle, GotoTracesBeforeTheMusicAndBeforeTheRoot) {
+  kernel.m_pRootNode->m_pChildren->AddUnnamed(new GotoProbe());
+  {
+    TraceCapture trace(&FakeMediaLog());
+    kernel.Goto(2.5f);
+  }
+  const std::string node = "node goto 2.500000,2.500000,2.500000";
+  EXPECT_EQ(FakeMediaLog(), (std::vector<std::string>{"kernel->goto: 2.500000\n",
+                                                      "kernel->goto: music\n",
+                                                      "kernel->goto: root.\n", node}))
+      << "the music text comes also without music";
+  kernel.RegisterPluginClass(new FakeMusic("mMP3"));
+  std::strcpy(s().m_szMusic, "song.mp3");
   kernel.UpdateSettings();
-  EXPECT_EQ(kernel.m_pMusic, nullptr);
-  kernel.Play(1);
+  FakeMediaLog().clear();
+  {
+    TraceCapture trace(&FakeMediaLog());
+    kernel.Goto(2.5f);
+  }
+  EXPECT_EQ(FakeMediaLog(),
+            (std::vector<std::string>{"kernel->goto: 2.500000\n", "kernel->goto: music\n",
+                                      "mMP3 goto 2.5", "kernel->goto: root.\n", node}));
 }
 
 // A node and a resource that log their lifecycle calls.
@@ -177,21 +230,31 @@ class Logged : public BaseResource {
   std::vector<std::string>* log_;
 };
 
-TEST_F(Lifecycle, InitUpdateAndShutdownOrders) {
+// The trace texts go into the same log, so they line up with the calls.
+struct Traced : Lifecycle {
+  void SetUp() override {
+    kernel.m_pRootNode->m_pChildren->AddUnnamed(new Logged("node", &log));
+    kernel.m_pResources->AddNamed(new Logged("res1", &log), "res1");
+    kernel.m_pResources->AddNamed(new Logged("res2", &log), "res2");
+  }
   std::vector<std::string> log;
-  kernel.m_pRootNode->m_pChildren->AddUnnamed(new Logged("node", &log));
-  kernel.m_pResources->AddNamed(new Logged("res1", &log), "res1");
-  kernel.m_pResources->AddNamed(new Logged("res2", &log), "res2");
+  TraceCapture trace{&log};
+};
+
+TEST_F(Traced, InitUpdateAndShutdownOrders) {
   kernel.m_pRenderer = &renderer;
   EXPECT_TRUE(kernel.Init());
-  EXPECT_EQ(log, (std::vector<std::string>{"init node", "init res1", "init res2"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Kernel::Init()\n", "init node", "init res1",
+                                           "init res2", "Kernel::Init() >> done\n"}));
   log.clear();
   s().m_fWidth = 320.9f;
   s().m_bFullscreen = 1;
   renderer.setModeResult = false;
   EXPECT_FALSE(kernel.UpdateSettings());  // display failed; the update still ran
   EXPECT_EQ(renderer.calls.front(), "SetMode(320,480,1)");
-  EXPECT_EQ(log, (std::vector<std::string>{"update res1", "update res2", "update node"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Kernel::BeginCriticalSection()\n", "update res1",
+                                           "update res2", "update node",
+                                           "Kernel::EndCriticalSection()\n"}));
   EXPECT_EQ(kernel.m_bInCriticalSection, 0);
   log.clear();
   renderer.Clear();
@@ -200,9 +263,13 @@ TEST_F(Lifecycle, InitUpdateAndShutdownOrders) {
   EXPECT_EQ(log, (std::vector<std::string>{"deinit node", "deinit res1", "deinit res2"}));
 }
 
-TEST_F(Lifecycle, UpdateWithoutRendererSucceeds) {
+TEST_F(Traced, WithoutARendererUpdateAndShutdownStillReachTheTree) {
   EXPECT_TRUE(kernel.UpdateSettings());
   EXPECT_TRUE(kernel.Shutdown());
+  EXPECT_EQ(log, (std::vector<std::string>{"Kernel::BeginCriticalSection()\n", "update res1",
+                                           "update res2", "update node",
+                                           "Kernel::EndCriticalSection()\n", "deinit node",
+                                           "deinit res1", "deinit res2"}));
 }
 
 int g_mouse[3];
@@ -210,15 +277,20 @@ void Down(int b, float x, float) { g_mouse[0] = b * 1000 + static_cast<int>(x); 
 void Up(int b, float, float y) { g_mouse[1] = b * 1000 + static_cast<int>(y); }
 void Move(int b, float x, float y) { g_mouse[2] = b + static_cast<int>(x + y); }
 
-TEST_F(Lifecycle, MouseForwardingOnlyToSetHandlers) {
-  kernel.OnMouseDown(1, 2, 3);  // no handlers: nothing happens
+TEST_F(Lifecycle, EachMouseEntryReachesOnlyItsOwnHandler) {
+  std::fill(g_mouse, g_mouse + 3, -1);
   kernel.m_pfnMouseDown = &Down;
+  kernel.OnMouseUp(4, 30, 40);  // no up or move handler: nothing happens
+  kernel.OnMouseMove(1, 30, 40);
+  EXPECT_EQ(g_mouse[0], -1);
+  kernel.OnMouseDown(2, 30, 40);
+  EXPECT_EQ(g_mouse[0], 2030);
+  EXPECT_EQ(g_mouse[1], -1);
+  EXPECT_EQ(g_mouse[2], -1);
   kernel.m_pfnMouseUp = &Up;
   kernel.m_pfnMouseMove = &Move;
-  kernel.OnMouseDown(2, 30, 40);
   kernel.OnMouseUp(4, 30, 40);
   kernel.OnMouseMove(1, 30, 40);
-  EXPECT_EQ(g_mouse[0], 2030);
   EXPECT_EQ(g_mouse[1], 4040);
   EXPECT_EQ(g_mouse[2], 71);
 }

@@ -5,12 +5,13 @@
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 
 namespace {
 
 struct KernelFixture : testing::Test {
   FakePlatform platform;
-  Kernel kernel;
+  ScopedKernel kernel;
 };
 
 TEST_F(KernelFixture, ConstructorRegistersTheCorePrototypes) {
@@ -35,12 +36,12 @@ TEST_F(KernelFixture, ConstructorRegistersTheCorePrototypes) {
 
 TEST_F(KernelFixture, CreateObjectIgnoresCaseAndSetsTheKernel) {
   kernel.RegisterPluginClass(new FakeTexture("tFAK"));
-  BasePlugin* made = kernel.CreateObject("base", "scene");
+  Owned<BasePlugin> made(kernel.CreateObject("base", "scene"));
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->m_szName, "scene");
   EXPECT_EQ(made->m_pKernel, &kernel);
-  EXPECT_EQ(kernel.CreateObject("BASE", "x")->ClassId(), StringToId("base"));
-  EXPECT_EQ(kernel.CreateObject("tfak", "x")->ClassId(), StringToId("tFAK"));
+  EXPECT_EQ(Owned<BasePlugin>(kernel.CreateObject("BASE", "x"))->ClassId(), StringToId("base"));
+  EXPECT_EQ(Owned<BasePlugin>(kernel.CreateObject("tfak", "x"))->ClassId(), StringToId("tFAK"));
   EXPECT_EQ(kernel.m_pClassPlugins->Count(), 6);
   EXPECT_TRUE(platform.loader.loads.empty());
 }
@@ -50,7 +51,7 @@ TEST_F(KernelFixture, FirstOfTwoRegistrationsWins) {
   kernel.RegisterPluginClass(first);
   kernel.RegisterPluginClass(new FakeMusic("tDUP"));
   EXPECT_EQ(kernel.m_pClassPlugins->Count(), 7);
-  EXPECT_EQ(kernel.CreateObject("tDUP", "x")->Kind(), KindTexture);
+  EXPECT_EQ(Owned<BasePlugin>(kernel.CreateObject("tDUP", "x"))->Kind(), KindTexture);
 }
 
 TEST_F(KernelFixture, UnknownClassTriesItsLibraryOnce) {
@@ -76,21 +77,21 @@ extern "C" void FactoryOfOther(void* k) { static_cast<Kernel*>(k)->RegisterPlugi
 
 TEST_F(KernelFixture, LibraryFactoryByOrdinal) {
   platform.loader.libraries["plug_tTST.dll"].ordinal1 = reinterpret_cast<void*>(&FactoryOfTest);
-  BasePlugin* made = kernel.CreateObject("tTST", "img");
+  Owned<BasePlugin> made(kernel.CreateObject("tTST", "img"));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(g_factoryKernel, &kernel);
   EXPECT_EQ(made->ClassId(), StringToId("tTST"));
   EXPECT_EQ(made->m_pKernel, &kernel);
   EXPECT_TRUE(platform.loader.nameLookups.empty());
   // Registered now: no second load.
-  EXPECT_NE(kernel.CreateObject("tTST", "again"), nullptr);
+  EXPECT_NE(Owned<BasePlugin>(kernel.CreateObject("tTST", "again")), nullptr);
   EXPECT_EQ(platform.loader.loads.size(), 1u);
 }
 
 TEST_F(KernelFixture, LibraryFactoryByDecoratedName) {
   platform.loader.libraries["plug_tTST.dll"].named["?CreateClass_tTST@@YAXPAX@Z"] =
       reinterpret_cast<void*>(&FactoryOfTest);
-  EXPECT_NE(kernel.CreateObject("tTST", "img"), nullptr);
+  EXPECT_NE(Owned<BasePlugin>(kernel.CreateObject("tTST", "img")), nullptr);
   EXPECT_EQ(platform.loader.nameLookups, std::vector<std::string>{"?CreateClass_tTST@@YAXPAX@Z"});
   EXPECT_TRUE(platform.loader.frees.empty());
 }
@@ -131,7 +132,7 @@ TEST_P(CreateByExtension, Table) {
   kernel.RegisterPluginClass(new FakeTexture("tJPG"));
   kernel.RegisterPluginClass(new FakeTexture("tSWF"));
   kernel.RegisterPluginClass(new FakeMusic("mMP3"));
-  BasePlugin* made = kernel.CreateByExtension(c.name);
+  Owned<BasePlugin> made(kernel.CreateByExtension(c.name));
   EXPECT_EQ(platform.loader.loads, c.loads) << c.name;
   if (!c.madeId) {
     EXPECT_EQ(made, nullptr) << c.name;

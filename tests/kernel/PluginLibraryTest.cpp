@@ -5,17 +5,18 @@
 #include "platform/Platform.h"
 #include "platform/posix/PosixLibraryLoader.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 
 namespace {
 
 // The real loader, as the player installs it.
 struct PosixLibraries : testing::Test {
   ScopedPlatform platform{Platform{nullptr, nullptr, &PosixLibraryLoader(), nullptr}};
-  Kernel kernel;
+  ScopedKernel kernel;
 };
 
 TEST_F(PosixLibraries, LoadedFromTheExecutableDirectoryByOrdinal) {
-  BasePlugin* made = kernel.CreateObject("tORD", "movie");
+  Owned<BasePlugin> made(kernel.CreateObject("tORD", "movie"));
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->m_szName, "movie");
   EXPECT_STREQ(made->Description(), "test plug-in");
@@ -24,7 +25,7 @@ TEST_F(PosixLibraries, LoadedFromTheExecutableDirectoryByOrdinal) {
 }
 
 TEST_F(PosixLibraries, LoadedByItsFactoryName) {
-  BasePlugin* made = kernel.CreateObject("tDEC", "d");
+  Owned<BasePlugin> made(kernel.CreateObject("tDEC", "d"));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ClassId(), StringToId("tDEC"));
 }

@@ -5,12 +5,14 @@
 #include "kernel/BaseFile.h"
 #include "kernel/BaseMaterial.h"
 #include "kernel/BaseParameter.h"
+#include "kernel/BaseTexture.h"
 #include "kernel/Channel.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FakeMedia.h"
 #include "kernel/Kernel.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/support/RecordingFileIO.h"
 
 namespace {
@@ -20,7 +22,7 @@ TEST(BaseResource, LoadAndSaveTheThreeItems) {
   io.WriteDataByte(0, "type");
   io.WriteDataInteger(5, "length");
   io.WriteDataString("hello", 5, "data");
-  BaseResource r("r");
+  Scoped<BaseResource> r("r");
   EXPECT_TRUE(r.Load(nullptr, &io));
   EXPECT_EQ(r.m_iType, 0);
   EXPECT_EQ(r.GetSize(), 5);
@@ -37,7 +39,7 @@ TEST(BaseResource, ZeroAndNegativeLengthsConsumeTheStringItem) {
     io.WriteDataInteger(length, "length");
     io.WriteDataString("", 0, "data");
     io.WriteDataInteger(77, "after");
-    BaseResource r("r");
+    Scoped<BaseResource> r("r");
     r.Load(nullptr, &io);
     EXPECT_EQ(r.GetSize(), 0) << length;
     EXPECT_EQ(r.GetData(), nullptr) << length;
@@ -46,22 +48,22 @@ TEST(BaseResource, ZeroAndNegativeLengthsConsumeTheStringItem) {
 }
 
 TEST(BaseResource, IdentityAndNoChannels) {
-  BaseResource r("res");
+  Scoped<BaseResource> r("res");
   EXPECT_EQ(r.ClassId(), StringToId("rsrc"));
   EXPECT_EQ(r.Kind(), KindResource);
   EXPECT_NE(r.m_pChildren, nullptr);
   for (Channel* c : r.m_pChannels) EXPECT_EQ(c, nullptr);
-  BaseMaterial m("mat");
+  Scoped<BaseMaterial> m("mat");
   EXPECT_EQ(m.ClassId(), StringToId("matr"));
   EXPECT_STREQ(m.Description(), "BaseMaterial");
-  EXPECT_EQ(m.Create("x")->ClassId(), StringToId("matr"));
+  EXPECT_EQ(Owned<BasePlugin>(m.Create("x"))->ClassId(), StringToId("matr"));
 }
 
 TEST(BaseResource, FileReadersAreIndependent) {
-  BaseResource r("r");
+  Scoped<BaseResource> r("r");
   r.SetData("\x01\x02\x03\x04", 4);
-  BaseFile* a = r.GetFileReader();
-  BaseFile* b = r.GetFileReader();
+  std::unique_ptr<BaseFile> a(r.GetFileReader());
+  std::unique_ptr<BaseFile> b(r.GetFileReader());
   EXPECT_EQ(a->ReadU16(), 0x0201);
   EXPECT_EQ(b->Tell(), 0);
   EXPECT_EQ(b->ReadInt32(), 0x04030201);
@@ -69,13 +71,13 @@ TEST(BaseResource, FileReadersAreIndependent) {
 }
 
 TEST(BaseResource, DeinitReleasesTheDataButKeepsTheLength) {
-  BaseResource r("r");
+  Scoped<BaseResource> r("r");
   r.SetData("abc", 3);
   EXPECT_TRUE(r.Deinit());
   EXPECT_EQ(r.GetData(), nullptr);
   EXPECT_EQ(r.GetSize(), 3);
   // Nothing reads through the released pointer afterwards.
-  BaseFile* reader = r.GetFileReader();
+  std::unique_ptr<BaseFile> reader(r.GetFileReader());
   EXPECT_EQ(reader->ReadByte(), 0);
   RecordingFileIO io;
   r.Save(nullptr, &io);
@@ -100,7 +102,7 @@ class ReadableFile : public BaseFile {
 
 TEST(BaseResource, ImportAndExport) {
   ReadableFile file("xyz", 3);
-  BaseResource r("r");
+  Scoped<BaseResource> r("r");
   EXPECT_FALSE(r.ImportFromFile(&file));  // reports false by design
   EXPECT_EQ(r.GetSize(), 3);
   EXPECT_EQ(std::memcmp(r.GetData(), "xyz", 3), 0);
@@ -121,7 +123,7 @@ struct MaterialFixture : testing::Test {
     AddResource("a.jpg", "\x01");
     AddResource("bad.jpg", "\xFF");
     AddResource("b.xyz", "\x01");
-    material = static_cast<BaseMaterial*>(kernel.CreateObject("matr", "mat"));
+    material.reset(static_cast<BaseMaterial*>(kernel.CreateObject("matr", "mat")));
   }
   void AddResource(const char* name, const char* bytes) {
     BaseResource* r = new BaseResource(name);
@@ -129,8 +131,8 @@ struct MaterialFixture : testing::Test {
     kernel.m_pResources->AddNamed(r, name);
   }
   FakePlatform platform;
-  Kernel kernel;
-  BaseMaterial* material = nullptr;
+  ScopedKernel kernel;
+  Owned<BaseMaterial> material;
 };
 
 TEST_F(MaterialFixture, LayersFromParameters) {
@@ -152,12 +154,15 @@ TEST_F(MaterialFixture, LayersFromParameters) {
   EXPECT_EQ(FakeMediaLog(), (std::vector<std::string>{"tJPG init", "tJPG load a.jpg", "tJPG update",
                                                       "tJPG init", "tJPG load bad.jpg"}));
   FakeMediaLog().clear();
-  material->UpdateSettings();  // the old textures are deinitialised first
+  // The old textures are deinitialised first, then forgotten.
+  Owned<BaseTexture> old0(material->m_pTextures[0]), old1(material->m_pTextures[1]);
+  material->UpdateSettings();
   EXPECT_EQ(FakeMediaLog().front(), "tJPG deinit");
+  EXPECT_NE(material->m_pTextures[0], old0.get());
 }
 
 TEST_F(MaterialFixture, MaterialOutsideTheKernelHasNoTextures) {
-  BaseMaterial loose("loose");
+  Scoped<BaseMaterial> loose("loose");
   loose.m_pParameters[0] = new BaseParameter("p0", ParamResourceName, "a.jpg");
   EXPECT_TRUE(loose.UpdateSettings());
   for (int i = 0; i < 8; ++i) {

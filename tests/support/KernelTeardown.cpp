@@ -20,7 +20,7 @@ namespace {
 // objects go once and nothing is read after it was freed.
 class Teardown {
  public:
-  explicit Teardown(std::initializer_list<const void*> keep) : seen_(keep.begin(), keep.end()) {}
+  explicit Teardown(const KeepList& keep) : seen_(keep.begin(), keep.end()) {}
 
   void Object(BasePlugin* object) {
     if (!object || !seen_.insert(object).second) return;
@@ -92,7 +92,7 @@ class Teardown {
 
 }  // namespace
 
-void FreeKernel(Kernel* kernel, std::initializer_list<const void*> keep) {
+void FreeKernel(Kernel* kernel, const KeepList& keep) {
   if (!kernel) return;
   Teardown t(keep);
   t.Object(kernel->m_pRootNode);
@@ -110,12 +110,12 @@ void FreeKernel(Kernel* kernel, std::initializer_list<const void*> keep) {
   kernel->m_pSettings = nullptr;
 }
 
-void DeleteKernel(Kernel* kernel, std::initializer_list<const void*> keep) {
+void DeleteKernel(Kernel* kernel, const KeepList& keep) {
   FreeKernel(kernel, keep);
   delete kernel;
 }
 
-void FreeContents(BasePlugin* object, std::initializer_list<const void*> keep) {
+void FreeContents(BasePlugin* object, const KeepList& keep) {
   if (!object) return;
   Teardown t(keep);
   t.Holdings(object);
@@ -128,7 +128,7 @@ void FreeContents(BasePlugin* object, std::initializer_list<const void*> keep) {
   }
 }
 
-void FreeObject(BasePlugin* object, std::initializer_list<const void*> keep) {
+void FreeObject(BasePlugin* object, const KeepList& keep) {
   if (!object) return;
   Teardown t(keep);
   t.Object(object);
