@@ -191,10 +191,17 @@ bool FXML_FileIO::LoadNode(BasePlugin* node, BasePlugin* parent, int level) {
   const float from = ReadParameterFloat("from");
   const float to = ReadParameterFloat("to");
   if (!node && !m_bFailed) {
-    node = m_pCurrentKernel->CreateObject(classId, name);
-    // A refused object is left alone rather than destroyed: some classes
-    // announce themselves when constructed, and nothing here is ever freed.
-    if (node && !IsSceneNode(node)) node = nullptr;
+    // Only scene nodes join the tree. A registered class of another kind is
+    // refused before anything is made; an object of such a class that a
+    // plug-in library brings is deleted, as nothing else has seen it.
+    BasePlugin* prototype =
+        static_cast<BasePlugin*>(m_pCurrentKernel->m_pClassPlugins->FindByName(classId));
+    if (!prototype || IsSceneNode(prototype))
+      node = m_pCurrentKernel->CreateObject(classId, name);
+    if (node && !IsSceneNode(node)) {
+      delete node;
+      node = nullptr;
+    }
     if (node) {
       node->m_fFrom = from;
       node->m_fTo = to;

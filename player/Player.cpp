@@ -18,6 +18,7 @@ int RunPlayer(Kernel* kernel, const void* document) {
   g_pHarddisk = kernel->CreateObject("fsHD", "Harddisk");
   BasePlugin* renderer = kernel->CreateObject("rOGL", "Renderer");
   if (!renderer || renderer->Kind() != KindRenderer) {
+    delete renderer;  // of another kind: nothing else has seen it
     CurrentPlatform().display->ShowMessage("No renderer found.", "Player", MessageButtons::Ok,
                                            MessageIcon::None);
     return 0;
@@ -52,5 +53,11 @@ int RunPlayer(Kernel* kernel, const void* document) {
       if (r->IsKeyDown(1)) break;
     }
   }
-  return kernel->Shutdown() ? 1 : 0;
+  const int result = kernel->Shutdown() ? 1 : 0;
+  // The loading tools are the entry point's own; the tree keeps no pointer
+  // to them.
+  delete file;
+  delete reader;
+  delete fileSystem;
+  return result;
 }

@@ -17,6 +17,8 @@
 #include "kernel/Kernel.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
+#include "tests/support/FakeMedia.h"
+#include "tests/support/FakePlatform.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ TEST(DocumentSave, ResourceAndParameterEntriesHaveTheirLayout) {
   BasePlugin* n = k->CreateObject("oTST", "n");
   const int none[] = {-1};
   KeepChannels(n, none);
+  delete[] n->m_pParameters[0]->m_pData;
   n->m_pParameters[0]->m_pData = new char[9];
   std::strcpy(n->m_pParameters[0]->m_pData, "logo.gif");
   k->m_pRootNode->m_pChildren->AddUnnamed(n);
@@ -338,6 +341,24 @@ TEST_P(DocumentLoad, GivesTheResultAndTree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, DocumentLoad, testing::ValuesIn(kLoadCases));
+
+// A plug-in library that brings a texture class: the object is made, then
+// refused as a node.
+extern "C" void RegisterPluginTexture(void* kernel) {
+  static_cast<Kernel*>(kernel)->RegisterPluginClass(new FakeTexture("tPLG"));
+}
+
+TEST(DocumentLoad, ObjectOfALibrarysOtherKindIsRefusedAsANode) {
+  FakePlatform platform;
+  platform.loader.libraries["plug_tPLG.dll"].ordinal1 = reinterpret_cast<void*>(&RegisterPluginTexture);
+  Kernel* k = NewTestKernel();
+  RegisterTestClasses(k);
+  const std::string text = Edit(SmallDocumentText(), "value=\"oTST\"/>", "value=\"tPLG\"/>", "value=\"B\"");
+  EXPECT_FALSE(LoadDocument(k, text));
+  EXPECT_EQ(platform.loader.loads, std::vector<std::string>{"plug_tPLG.dll"});
+  EXPECT_EQ(k->m_pRootNode->m_pChildren->Count(), 1);
+  DiscardKernel(k);
+}
 
 TEST(DocumentLoad, ChildrenAreAppendedInDocumentOrderDepthFirst) {
   Kernel* src = NewTestKernel();

@@ -51,8 +51,9 @@ TEST(EmbeddedDocument, LoadsInFullThroughTheEntryPointsCalls) {
   DiscardKernel(kernel);
 }
 
-TEST(EmbeddedDocument, IsTheSampleProductionAsSaved) {
-  // document.fxml is written by fxml_write_document; this keeps the two in step.
+// Not a test of the writer, which wrote the file itself: a reminder to
+// regenerate fileio/document.fxml when the sample production changes.
+TEST(EmbeddedDocument, RegenerateGuardFileMatchesTheSampleWriter) {
   Kernel* kernel = NewTestKernel();
   BuildSampleProduction(kernel);
   EXPECT_EQ(SaveDocument(kernel), Embedded())
@@ -63,10 +64,21 @@ TEST(EmbeddedDocument, IsTheSampleProductionAsSaved) {
 TEST(EmbeddedDocument, FactoriesRegisterTheirClasses) {
   Kernel* kernel = NewTestKernel();
   CreateClass_fsME(kernel);
+  CreateClass_fXML(kernel);
   BasePlugin* fs = kernel->CreateObject("fsME", "files");
   ASSERT_NE(fs, nullptr);
+  EXPECT_EQ(fs->ClassId(), StringToId("fsME"));
   EXPECT_EQ(fs->Kind(), 5);
-  CreateClass_fXML(nullptr);  // no kernel: nothing happens
+  BasePlugin* reader = kernel->CreateObject("fXML", "reader");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->ClassId(), StringToId("fXML"));
+  EXPECT_EQ(reader->Kind(), 6);
+  // The file system it makes opens the block it is given.
+  BaseFile* file = static_cast<MemoryFileSystem*>(fs)->Open("abc");
+  EXPECT_EQ(file->GetSize(), 3);
+  EXPECT_EQ(file->ReadByte(), 'a');
+  delete file;
+  delete reader;
   delete fs;
   DiscardKernel(kernel);
 }

@@ -14,6 +14,7 @@
 #include "platform/null/NullDisplay.h"
 #include "kernel/NamedList.h"
 #include "player/Player.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/support/RecordingRenderer.h"
 
 extern "C" void CreateClass_fXML(void* kernel);
@@ -54,7 +55,7 @@ class TextFile : public BaseFile {
 // A small production: one child node, a soundtrack resource, 10 seconds long.
 std::string MakeDocument() {
   FakePlatform platform;
-  Kernel kernel;
+  ScopedKernel kernel;
   kernel.m_pSettings->m_fLength = 10.0f;
   std::strcpy(kernel.m_pSettings->m_szMusic, "song.mp3");
   BasePlugin* child = kernel.CreateObject("base", "child");
@@ -101,7 +102,7 @@ struct PlayerRun : testing::Test {
 
   RecordingBoxes display;
   FakePlatform platform{0, &display, 20};  // 20 ms between readings
-  Kernel kernel;
+  ScopedKernel kernel;
   std::string document;
 };
 
@@ -160,9 +161,22 @@ TEST_F(PlayerRun, AFailedDisplaySkipsTheLoopButShutsDown) {
 TEST_F(PlayerRun, ADamagedDocumentLeavesWhatWasReadAndPlays) {
   RegisterRendererAndMusic();
   g_framesUntilKey = 1;
-  std::string damaged = document.substr(0, document.size() / 2);
+  // Cut where the resources begin: the record and the tree are read.
+  const size_t cut = document.find("\t<resources>");
+  ASSERT_NE(cut, std::string::npos);
+  const std::string damaged = document.substr(0, cut);
   EXPECT_EQ(RunPlayer(&kernel, damaged.c_str()), 1);
   EXPECT_EQ(Renderer()->presents, 1);
+  EXPECT_EQ(kernel.m_pSettings->m_fLength, 10.0f);
+  EXPECT_STREQ(kernel.m_pSettings->m_szMusic, "song.mp3");
+  ASSERT_EQ(kernel.m_pRootNode->m_pChildren->Count(), 1);
+  BasePlugin* child = kernel.m_pRootNode->m_pChildren->Nth<BasePlugin>(0);
+  EXPECT_STREQ(child->m_szName, "child");
+  EXPECT_EQ(child->m_fTo, 8.0f);
+  EXPECT_EQ(kernel.m_pResources->Count(), 0);
+  // The music is made from the name, but finds no resource to load.
+  EXPECT_EQ(FakeMediaLog(), (std::vector<std::string>{"mMP3 init", "mMP3 stop", "mMP3 goto 0",
+                                                      "mMP3 play 1", "mMP3 deinit"}));
 }
 
 }  // namespace
