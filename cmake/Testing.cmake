@@ -9,8 +9,11 @@ else()
 endif()
 
 # Environment every test runs in: sanitizer settings, headless video and audio.
+# Leaks fail the sanitizer run; the few that system libraries keep are
+# suppressed, each with its reason, in cmake/lsan.supp.
 set(TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_checks=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "SDL_VIDEODRIVER=offscreen"
   "SDL_AUDIODRIVER=dummy"

@@ -7,18 +7,14 @@
 #include "tests/fileio/DocumentKit.h"
 #include "fileio/FXML_FileIO.h"
 #include "kernel/Kernel.h"
-#include "kernel/NamedList.h"
 
 namespace {
 
+// One kernel for every input, with the core's classes and the lean test
+// classes; each load's tree and resources are freed after it.
 Kernel* FuzzKernel() {
   static Kernel* kernel = [] {
     Kernel* k = NewTestKernel();
-    // Only "base" of the kernel's own classes: the others are refused as
-    // nodes and, as refused objects are never freed, would pile up.
-    NamedList* own = k->m_pClassPlugins;
-    k->m_pClassPlugins = new NamedList("fuzz classes");
-    k->RegisterPluginClass(static_cast<BasePlugin*>(own->FindByName("base")));
     RegisterTestClasses(k, true);
     return k;
   }();

@@ -121,10 +121,17 @@ TEST(PrepareFillsTest, GradientWithoutRecordsDrawsNothing) {
 
 TEST(PrepareFillsTest, LinearFoldingPutsGradientCentreAtEntry128) {
   flashtest::Canvas<swf::Xrgb32Device> canvas(2, 2, 4);
+  // The 16.16 ramp position of the pixel corner at 0, (16384 - tx) x 512:
+  // its integer part is the ramp index, which the span fillers clamp.
   struct Case {
-    int tx;  // gradient translation in twips
-    int index;
-  } cases[] = {{0, 128}, {16384, 0}, {-16383, 255}, {-16384, 255}, {-20000, 255}, {16385, 0}};
+    int tx;            // gradient translation in twips
+    int64_t position;  // ramp position of the pixel corner at 0
+  } cases[] = {{0, 128 << 16},              // the centre: entry 128
+               {16384, 0},                  // the start: entry 0
+               {-16383, 32767 * 512},       // 255.99: entry 255
+               {-16384, 256 << 16},         // the end, one past entry 255
+               {-20000, 36384 * 512},       // beyond the end
+               {16385, -512}};              // before the start
   for (const Case& k : cases) {
     swf::FillStyle f;
     f.type = swf::kFillLinear;
@@ -134,9 +141,7 @@ TEST(PrepareFillsTest, LinearFoldingPutsGradientCentreAtEntry128) {
     f.gradient.colors[1] = kWhite;
     const swf::AffineMatrix identity;
     swf::prepareFills(canvas.device.get(), identity, nullptr, &f, 1);
-    const int64_t pos = f.gradient.rampMatrix.tx;
-    const int64_t i = pos >> 16;
-    EXPECT_EQ(i < 0 ? 0 : (i > 255 ? 255 : i), k.index) << k.tx;
+    EXPECT_EQ(f.gradient.rampMatrix.tx, k.position) << k.tx;
     EXPECT_EQ(f.gradient.rampMatrix.a, 16384.0f);
     swf::releaseFills(canvas.device.get(), &f, 1);
   }

@@ -6,6 +6,7 @@
 
 #include "tests/flash/FlashTestSupport.h"
 #include "flash/GraphicDevice.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -227,18 +228,106 @@ TEST_F(ScanTest, DispatchByType) {
   EXPECT_EQ(dev.spans, expected);
 }
 
-TEST_F(ScanTest, PoolHoldsExactly8192Edges) {
-  for (int i = 0; i < 4097; ++i) verticalBand(0, 16, 0, 31);
+TEST_F(ScanTest, FullPoolDropsTheLaterEdgesAndTheRestStillDraws) {
+  for (int i = 0; i < 4096; ++i) verticalBand(0, 16, 0, 31);
+  EXPECT_EQ(dev.getPendingEdgeCount(), 8192);
+  {
+    TraceCapture trace;
+    verticalBand(100, 200, 320, 351);  // row 10, past the full pool
+    EXPECT_EQ(trace.texts(), (std::vector<std::string>{"seg == NULL\n", "seg == NULL\n"}));
+  }
   EXPECT_EQ(dev.getPendingEdgeCount(), 8192);
   dev.rasterize();
   // 4096 left edges then 4096 right ones: every pair from a left edge fills
   EXPECT_EQ(dev.spans.size(), 4096u);
+  EXPECT_EQ(rows(), std::vector<int>(4096, 0));
   EXPECT_EQ(dev.getPendingEdgeCount(), 0);
+  // The scan emptied the pool: the same band is taken now.
   dev.spans.clear();
-  for (int i = 0; i < 4096; ++i) verticalBand(0, 16, 0, 31);
-  EXPECT_EQ(dev.getPendingEdgeCount(), 8192);
+  verticalBand(100, 200, 320, 351);
   dev.rasterize();
-  EXPECT_EQ(dev.spans.size(), 4096u);
+  EXPECT_EQ(dev.spans, (std::vector<Span>{{'m', &a, 10, 100, 200}}));
+}
+
+// Clip rows 18 to 41: a box of twips 640 to 1280 on the unit fit, grown by
+// two pixels on each side.
+class ClipRowsTest : public ScanTest {
+ protected:
+  void SetUp() override {
+    ScanTest::SetUp();
+    dev.setClipBox(swf::MakeBounds(0, 2048, 640, 1280));
+    ASSERT_EQ(dev.getClipRect().ymin, 18);
+    ASSERT_EQ(dev.getClipRect().ymax, 42);
+  }
+};
+
+struct ClipRowsCase {
+  const char* name;
+  int ya, yb;              // sub-pixel rows of a vertical band
+  std::vector<int> rows;   // rows that reach the span fillers
+  const char* trace;       // logged once per edge, or null
+};
+
+void PrintTo(const ClipRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class ClipRows : public ClipRowsTest, public ::testing::WithParamInterface<ClipRowsCase> {};
+
+TEST_P(ClipRows, EdgesOutsideTheClipRowsAreDropped) {
+  const ClipRowsCase& c = GetParam();
+  TraceCapture trace;
+  verticalBand(32, 96, c.ya, c.yb);
+  EXPECT_EQ(trace.Count("above clipping limit\n"),
+            c.trace && std::string(c.trace) == "above clipping limit\n" ? 2 : 0);
+  EXPECT_EQ(trace.Count("below clipping limit\n"),
+            c.trace && std::string(c.trace) == "below clipping limit\n" ? 2 : 0);
+  dev.rasterize();
+  EXPECT_EQ(rows(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipRows,
+    ::testing::Values(
+        ClipRowsCase{"WhollyAbove", 0, 96, {}, "above clipping limit\n"},
+        ClipRowsCase{"EndsInTheFirstClipRow", 0, 18 * 32, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                           11, 12, 13, 14, 15, 16, 17, 18},
+                     nullptr},
+        ClipRowsCase{"StartsOnTheClipEnd", 42 * 32, 44 * 32, {}, "below clipping limit\n"},
+        ClipRowsCase{"StartsInTheLastClipRow", 41 * 32, 42 * 32, {41, 42}, nullptr},
+        ClipRowsCase{"WhollyBelowCrossingNoScanLine", 50 * 32 + 1, 50 * 32 + 20, {},
+                     "below clipping limit\n"}));
+
+TEST_F(ScanTest, PairsEndingLeftOfTheCanvasAreSkipped) {
+  // Three edges, fill on the right of each: the pair wholly left of x 0 is
+  // skipped, the next one still fills; a pair ending on 0 is not skipped.
+  for (int x : {-200, -100, 100}) dev.addEdge(x, 0, x, 31, &a, nullptr, false);
+  dev.rasterize();
+  EXPECT_EQ(dev.spans, (std::vector<Span>{{'s', &a, 0, -100, 100}}));
+  dev.spans.clear();
+  for (int x : {-64, 0}) dev.addEdge(x, 0, x, 31, &a, nullptr, false);
+  dev.rasterize();
+  EXPECT_EQ(dev.spans, (std::vector<Span>{{'s', &a, 0, -64, 0}}));
+}
+
+TEST_F(ScanTest, ARowStopsAtTheFirstPairPastTheRightLimit) {
+  // The limit is 64 x 32 sub-pixels; a pair starting on it still fills.
+  for (int x : {2048, 2100}) dev.addEdge(x, 0, x, 31, &a, nullptr, false);
+  dev.rasterize();
+  EXPECT_EQ(dev.spans, (std::vector<Span>{{'s', &a, 0, 2048, 2100}}));
+  dev.spans.clear();
+  for (int x : {2049, 2100}) dev.addEdge(x, 0, x, 31, &a, nullptr, false);
+  dev.rasterize();
+  EXPECT_TRUE(dev.spans.empty());
+  // The list is not re-sorted, so an edge that runs right past the limit
+  // stays first and ends its rows: row 2 draws nothing, although the pairs
+  // after it lie inside the canvas.
+  dev.spans.clear();
+  dev.addEdge(0, 0, 3000, 64, &a, nullptr, false);
+  for (int x : {100, 200, 300}) dev.addEdge(x, 0, x, 64, &a, nullptr, false);
+  dev.rasterize();
+  const std::vector<Span> expected = {
+      {'s', &a, 0, 0, 100},    {'s', &a, 0, 100, 200}, {'s', &a, 0, 200, 300},
+      {'s', &a, 1, 1500, 100}, {'s', &a, 1, 100, 200}, {'s', &a, 1, 200, 300}};
+  EXPECT_EQ(dev.spans, expected);
 }
 
 TEST_F(ScanTest, CallbackReportsEveryNeighbourPairAndWritesNothing) {

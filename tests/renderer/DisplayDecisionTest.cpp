@@ -10,6 +10,7 @@
 #include "tests/support/FakePlatform.h"
 #include "kernel/Kernel.h"
 #include "renderer/rOGL.h"
+#include "tests/support/KernelTeardown.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ struct EventCase {
 class WindowEvents : public DisplayDecisionTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(WindowEvents, ReachTheKernelOrTheKeyFlag) {
-  Kernel kernel;
+  ScopedKernel kernel;
   kernel.m_pfnMouseDown = OnDown;
   kernel.m_pfnMouseUp = OnUp;
   kernel.m_pfnMouseMove = OnMove;
@@ -316,7 +317,7 @@ TEST_F(DisplayDecisionTest, OneEventPerFrame) {
 }
 
 TEST_F(DisplayDecisionTest, MouseInputGoesToTheNewestRendererAndNeverToAGoneOne) {
-  Kernel kernel;
+  ScopedKernel kernel;
   kernel.m_pfnMouseDown = OnDown;
   g_mouse.clear();
   rOGL* newer = new rOGL();
@@ -332,7 +333,7 @@ TEST_F(DisplayDecisionTest, MouseInputGoesToTheNewestRendererAndNeverToAGoneOne)
 }
 
 TEST(RendererPlugin, IdentityAndFactory) {
-  Kernel kernel;
+  ScopedKernel kernel;
   CreateClass_rOGL(&kernel);
   BasePlugin* object = kernel.CreateObject("rOGL", "Renderer");
   ASSERT_NE(object, nullptr);

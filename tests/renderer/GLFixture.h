@@ -14,6 +14,7 @@
 #include "kernel/RenderContext.h"
 #include "renderer/rOGL.h"
 #include "tests/renderer/AnsweringSdlDisplay.h"
+#include "tests/support/KeepLibrariesMapped.h"
 
 namespace gltest {
 
@@ -37,6 +38,7 @@ class WindowEnvironment : public ::testing::Environment {
     Renderer() = new rOGL();
     ASSERT_TRUE(Renderer()->SetMode(640, 480, 0)) << "no window on this display";
     ASSERT_TRUE(LiveGL());
+    KeepLibrariesMapped();
   }
   void TearDown() override {
     Renderer()->CloseDisplay();

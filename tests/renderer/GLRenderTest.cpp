@@ -97,6 +97,59 @@ TEST(Depth, TransparentMeshesTestAgainstOpaqueDepthButWriteNone) {
   delete far;
 }
 
+float DepthAt(int x, int y) {
+  float depth = -1.0f;
+  glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  return depth;
+}
+
+bool DepthWrites() {
+  GLboolean on = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &on);
+  return on == GL_TRUE;
+}
+
+struct PassDepthCase {
+  const char* name;
+  int subpass;
+  bool writesBefore;
+  float depthAfter;  // at the window's centre, after BeginPass
+  bool writesAfter;
+};
+
+void PrintTo(const PassDepthCase& c, std::ostream* os) { *os << c.name; }
+
+class PassDepth : public ::testing::TestWithParam<PassDepthCase> {};
+
+// Observed on the depth buffer and the write mask themselves: no clear and
+// no mesh draw in between, as both set depth state of their own.
+TEST_P(PassDepth, BeginPassClearsOrStopsDepthWritesAndEndPassRestoresThem) {
+  rOGL& r = *Renderer();
+  const PassDepthCase& c = GetParam();
+  glDepthMask(GL_TRUE);
+  glClearDepth(0.25);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearDepth(1.0);  // the far value, as the clear screen leaves it
+  glDepthMask(c.writesBefore ? GL_TRUE : GL_FALSE);
+  RenderContext ctx = Context(2, c.subpass);
+  r.BeginPass(&ctx);
+  EXPECT_NEAR(DepthAt(320, 240), c.depthAfter, 1e-3);
+  EXPECT_NEAR(DepthAt(0, 479), c.depthAfter, 1e-3);
+  EXPECT_EQ(DepthWrites(), c.writesAfter);
+  r.EndPass(&ctx);
+  EXPECT_TRUE(DepthWrites());
+  EXPECT_NEAR(DepthAt(320, 240), c.depthAfter, 1e-3);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassDepth,
+    ::testing::Values(PassDepthCase{"OpaqueClearsDepth", 0, true, 1.0f, true},
+                      PassDepthCase{"TransparentStopsWrites", 1, true, 0.25f, false},
+                      PassDepthCase{"OtherSubpassTouchesNeither", 2, true, 0.25f, true},
+                      PassDepthCase{"OtherSubpassKeepsWritesOff", 2, false, 0.25f, false}),
+    [](const ::testing::TestParamInfo<PassDepthCase>& info) { return std::string(info.param.name); });
+
 // A texture object that counts its updates and names a renderer texture.
 class CountingTexture : public BaseTexture {
  public:

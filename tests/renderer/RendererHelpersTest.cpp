@@ -142,7 +142,9 @@ TEST_P(AbsentHandle, TestsTheWholePointer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbsentHandle,
-    ::testing::Values(HandleCase{0, true}, HandleCase{static_cast<uintptr_t>(-2), true},
+    ::testing::Values(HandleCase{0, true},
+                      // what texture objects hold until they own a renderer texture
+                      HandleCase{reinterpret_cast<uintptr_t>(kNoTexture), true},
                       HandleCase{static_cast<uintptr_t>(-1), true},
                       HandleCase{uintptr_t(1) << 63, true}, HandleCase{0xCDCDCDCDu, true},
                       HandleCase{0xBAADF00Du, true},
@@ -150,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HandleCase{0x00005555C0001230u, false}, HandleCase{0x00007FFF80000010u, false},
                       HandleCase{0x0000000080000000u, false}, HandleCase{0x1000u, false}));
 
-TEST(AbsentHandle, TheTextureSentinelIsAbsent) { EXPECT_TRUE(IsAbsentHandle(kNoTexture)); }
 
 class NoContextRenderer : public ::testing::Test {
  protected:

@@ -12,6 +12,8 @@
 #include "renderer/DisplayState.h"
 #include "kernel/Kernel.h"
 #include "renderer/rOGL.h"
+#include "tests/support/KeepLibrariesMapped.h"
+#include "tests/support/KernelTeardown.h"
 #include "tests/renderer/AnsweringSdlDisplay.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
   AnsweringSdlDisplay display(&AnswerYes);
   ScopedPlatform platform(display.Services());
   ResetDisplayState();
-  Kernel kernel;
+  ScopedKernel kernel;
   CreateClass_rOGL(&kernel);
   kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
   ASSERT_NE(kernel.m_pRenderer, nullptr);
@@ -56,6 +58,7 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
   kernel.m_pSettings->m_iRenderFlags = 80;
 
   ASSERT_TRUE(kernel.UpdateSettings());
+  KeepLibrariesMapped();
   // Full screen where the display offers 640 x 480, else the question and a window.
   for (const std::string& box : g_boxes)
     EXPECT_EQ(box,
