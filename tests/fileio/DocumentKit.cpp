@@ -96,7 +96,9 @@ void SetText(BasePlugin* object, int slot, const char* text) {
 
 Kernel* NewTestKernel() { return new Kernel(); }
 
-void DiscardKernel(Kernel* kernel) { DeleteKernel(kernel); }
+void DiscardKernel(Kernel* kernel) {
+  if (kernel) DeleteKernel(kernel, {kernel->m_pRenderer});
+}
 
 void ResetKernel(Kernel* kernel) {
   BasePlugin* root = kernel->m_pRootNode;

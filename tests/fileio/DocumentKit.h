@@ -35,7 +35,8 @@ class GuardedFile : public BaseFile {
 // A kernel without plug-in libraries and with a clock that reads 0.
 Kernel* NewTestKernel();
 // Frees what the kernel reaches: tree, channels, keys, parameters, resources,
-// prototypes. Objects the kernel does not reach are not found.
+// prototypes, music. The renderer it holds stays the caller's. Objects the
+// kernel does not reach are not found.
 void DiscardKernel(Kernel* kernel);
 // Frees the root's children and the resources and leaves both lists
 // empty, so one kernel can load document after document.

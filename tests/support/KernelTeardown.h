@@ -1,7 +1,7 @@
 #pragma once
-// Usage: a ScopedKernel (or FreeKernel(&kernel) / DeleteKernel(k)) for
-// kernels, Scoped<BasePlugin> node("n") for objects on the stack,
-// Owned<Channel> or FreeObject(p) for objects made with new.
+// Usage: a ScopedKernel or ScopedTestKernel (or FreeKernel(&kernel) /
+// DeleteKernel(k)) for kernels, Scoped<BasePlugin> node("n") for objects on
+// the stack, Owned<Channel> or FreeObject(p) for objects made with new.
 //
 // The core never destroys what it builds, and a node's destructor releases
 // only its children list, so tests free their trees here. One walk finds
@@ -39,6 +39,21 @@ class ScopedKernel : public Kernel {
  public:
   ~ScopedKernel() { FreeKernel(this, lent); }
   KeepList lent;
+};
+
+// A kernel made with new for one test, freed with its tree when the scope
+// ends; the renderer and the music object it holds then stay the test's.
+class ScopedTestKernel {
+ public:
+  ScopedTestKernel() : m_kernel(new Kernel()) {}
+  ~ScopedTestKernel() { DeleteKernel(m_kernel, {m_kernel->m_pRenderer, m_kernel->m_pMusic}); }
+  ScopedTestKernel(const ScopedTestKernel&) = delete;
+  ScopedTestKernel& operator=(const ScopedTestKernel&) = delete;
+  Kernel* operator->() const { return m_kernel; }
+  Kernel* get() const { return m_kernel; }
+
+ private:
+  Kernel* m_kernel;
 };
 
 // An object on the stack that frees what it holds when it goes; its
