@@ -116,6 +116,15 @@ TEST_F(PlayerRun, WithoutARendererItSaysSoAndEndsWithZero) {
   EXPECT_EQ(kernel.m_pResources->Count(), 0);  // nothing else was done
 }
 
+TEST_F(PlayerRun, ARendererClassOfAnotherKindIsNoRenderer) {
+  kernel.RegisterPluginClass(new FakeTexture("rOGL"));
+  EXPECT_EQ(RunPlayer(&kernel, document.c_str()), 0);
+  ASSERT_EQ(display.boxes.size(), 1u);
+  EXPECT_EQ(display.boxes[0].text, "No renderer found.");
+  EXPECT_EQ(kernel.m_pRenderer, nullptr);
+  EXPECT_TRUE(FakeMediaLog().empty());
+}
+
 TEST_F(PlayerRun, PlaysFromTimeZeroUntilTheFirstKey) {
   RegisterRendererAndMusic();
   EXPECT_EQ(RunPlayer(&kernel, document.c_str()), 1);
