@@ -4,6 +4,7 @@
 // through the scene's camera, animated by its channels, striped by the grain.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,12 @@
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
+#include "kernel/BaseTexture.h"
+#include "kernel/TextureStage.h"
+#include "objects/o3DS/o3DS.h"
 #include "objects/oCLS/plug_oCLS.h"
+#include "objects/oPLA/plug_oPLA.h"
+#include "objects/oTU1/plug_oTU1.h"
 #include "player/StaticClasses.h"
 #include "renderer/GLTexture.h"
 #include "tests/fileio/DocumentKit.h"
@@ -46,11 +52,29 @@ class Production : public ::testing::Test {
   }
   void TearDown() override {
     kernel->m_pRenderer = nullptr;
-    // The renderer's texture handles are never released by their holders.
-    BasePlugin* clear = kernel->m_pRootNode->m_pChildren->Nth<BasePlugin>(0);
-    if (clear && clear->ClassId() == StringToId("oCLS"))
-      delete static_cast<plug_oCLS*>(clear)->m_pGrabTexture;
+    std::set<GLTexture*> handles;
+    CollectTextureHandles(kernel->m_pRootNode, &handles);
+    for (GLTexture* handle : handles) delete handle;
     DiscardKernel(kernel);
+  }
+  // The renderer's texture handles are never released by their holders:
+  // the clear screen's grab texture and those of the texture objects that
+  // planes, tunnels and meshes own.
+  static void CollectTextureHandles(BasePlugin* node, std::set<GLTexture*>* handles) {
+    auto add = [handles](BaseTexture* texture) {
+      if (texture && texture->m_uTextureId && texture->m_uTextureId != kNoTexture)
+        handles->insert(texture->m_uTextureId);
+    };
+    const ClassCode id = node->ClassId();
+    if (id == StringToId("oCLS") && static_cast<plug_oCLS*>(node)->m_pGrabTexture)
+      handles->insert(static_cast<plug_oCLS*>(node)->m_pGrabTexture);
+    if (id == StringToId("oPLA")) add(static_cast<plug_oPLA*>(node)->m_pTexture);
+    if (id == StringToId("oTU1")) add(static_cast<plug_oTU1*>(node)->m_pTexture);
+    if (id == StringToId("o3DS"))
+      for (const TextureStage& stage : static_cast<o3DS*>(node)->m_Stages) add(stage.m_pTexture);
+    if (node->m_pChildren)
+      for (int i = 0; i < node->m_pChildren->Count(); ++i)
+        CollectTextureHandles(node->m_pChildren->Nth<BasePlugin>(i), handles);
   }
   virtual bool GetCompact() const { return false; }
   std::vector<uint32_t> Frame(float t) {
