@@ -63,7 +63,7 @@ std::string SaveDocument(Kernel* kernel);
 // Loads text (through a memory file) into the kernel; Load's result.
 bool LoadDocument(Kernel* kernel, const std::string& text);
 
-// The production kept as the embedded document: base nodes and two resources.
+// A small production of base nodes and two resources.
 void BuildSampleProduction(Kernel* kernel);
 // A small tree (a few KB of text) using every kind of entry: channels with
 // keys, text and integer parameters, nested nodes, a camera, a resource of

@@ -1,5 +1,5 @@
-// The document compiled into the executable, opened the way the entry
-// point opens it.
+// The document compiled into the executable: text ending in one zero byte.
+// What it holds, the production, is tested in tests/production.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,36 +29,6 @@ TEST(EmbeddedDocument, IsTheTextFollowedByOneZeroByte) {
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 8), "</demo>\n");
   EXPECT_EQ(text.find('\r'), std::string::npos);
-}
-
-TEST(EmbeddedDocument, LoadsInFullThroughTheEntryPointsCalls) {
-  Kernel* kernel = NewTestKernel();
-  CreateClass_fXML(kernel);
-  MemoryFileSystem fileSystem;
-  BaseFile* file = fileSystem.Open(EmbeddedDocument());
-  auto* reader = static_cast<FXML_FileIO*>(kernel->CreateObject("fXML", "xmlreader"));
-  ASSERT_NE(reader, nullptr);
-  reader->SetStream(file);
-  EXPECT_TRUE(reader->Load(kernel, nullptr));
-  EXPECT_EQ(file->Tell(), file->GetSize()) << "ends on the final line feed";
-  EXPECT_EQ(kernel->m_pRootNode->m_pChildren->Count(), 2);
-  EXPECT_EQ(kernel->m_pResources->Count(), 2);
-
-  // Written back, it is the same text.
-  EXPECT_EQ(SaveDocument(kernel), Embedded());
-  delete reader;
-  delete file;
-  DiscardKernel(kernel);
-}
-
-// Not a test of the writer, which wrote the file itself: a reminder to
-// regenerate fileio/document.fxml when the sample production changes.
-TEST(EmbeddedDocument, RegenerateGuardFileMatchesTheSampleWriter) {
-  Kernel* kernel = NewTestKernel();
-  BuildSampleProduction(kernel);
-  EXPECT_EQ(SaveDocument(kernel), Embedded())
-      << "regenerate fileio/document.fxml with fxml_write_document";
-  DiscardKernel(kernel);
 }
 
 TEST(EmbeddedDocument, FactoriesRegisterTheirClasses) {
