@@ -191,7 +191,7 @@ Bytes VignetteJpeg() {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
-      const double v = Clamp01(1.15 - 0.75 * std::pow(dx * dx + dy * dy, 1.2));
+      const double v = Clamp01(1.08 - 0.35 * std::pow(dx * dx + dy * dy, 1.25));
       Put(rgb, v, v * 0.97, v * 0.92);
     }
   return Jpeg(n, n, rgb);
