@@ -12,4 +12,4 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/tools/production/soundtrack_synth" "$tmp/dry.wav"
 sox "$tmp/dry.wav" "$tmp/room.wav" reverb 35 50 70 100 12 0 gain -n -1 fade t 0 64 3
-lame --silent --noreplaygain -m j -b 96 -q 2 "$tmp/room.wav" "$here/soundtrack.mp3"
+lame --silent --noreplaygain -m j -b 96 -q 2 --resample 44.1 "$tmp/room.wav" "$here/soundtrack.mp3"
