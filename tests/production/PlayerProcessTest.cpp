@@ -38,9 +38,15 @@ TEST(PlayerProcess, ShowsFramesAndEndsWithOneAtTheFirstKey) {
   const std::string script =
       "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" PLAYER_BINARY "' "
       ">'" + out + "/stdout' 2>&1 & pid=$!\n"
-      "( sleep 30; kill $pid 2>/dev/null ) & watchdog=$!\n"
-      "sleep 4\n"
-      "window=$(xdotool search --name 'fps$' | head -n 1)\n"
+      "( sleep 90; kill $pid 2>/dev/null ) & watchdog=$!\n"
+      // The first frame replaces the window's title with the caption; a
+      // loaded machine may take a while to get there.
+      "for i in $(seq 120); do\n"
+      "  window=$(xdotool search --name 'fps$' 2>/dev/null | head -n 1)\n"
+      "  [ -n \"$window\" ] && break\n"
+      "  sleep 0.5\n"
+      "done\n"
+      "sleep 3\n"
       "[ -n \"$window\" ] && xdotool getwindowname $window >'" + out + "/caption'\n"
       "xdotool key --window \"${window:-0}\" space 2>/dev/null || xdotool key space\n"
       "wait $pid; echo $? >'" + out + "/rc'\n"

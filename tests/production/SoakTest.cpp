@@ -9,6 +9,9 @@
 // Under the sanitizers the same run ends with leak detection on.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,9 +41,21 @@ size_t HeapInUse() {
 #endif
 }
 
+// Keeps every library loaded now (the graphics driver among them) mapped
+// to the end, so the leak report can name what it finds in them.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 TEST(Soak, TwoPassesOverTheWholeProductionHoldNoMoreHeapThanOne) {
   FakeClock clock(1000, 7);  // the grain reseeds from a clock that moves
   ASSERT_TRUE(production::OpenStage(&clock)) << "no window on this display";
+  PinLoadedLibraries();
   {
     production::Stage stage(production::EmbeddedProduction());
     ASSERT_TRUE(stage.Loaded());

@@ -7,12 +7,17 @@
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
+#include "kernel/BaseTexture.h"
+#include "objects/o3DS/o3DS.h"
 #include "objects/oCLS/plug_oCLS.h"
+#include "objects/oPLA/plug_oPLA.h"
+#include "objects/oTU1/plug_oTU1.h"
 #include "platform/Platform.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "player/StaticClasses.h"
 #include "renderer/GLTexture.h"
+#include "renderer/TextureHandle.h"
 #include "renderer/rOGL.h"
 #include "tests/support/KernelTeardown.h"
 
@@ -22,9 +27,16 @@ namespace {
 
 rOGL* g_renderer = nullptr;
 
-// The grab textures of clear-screen objects: the renderer hands out
-// textures but never takes them back, so whoever tears down frees them.
-void FreeGrabTextures(BasePlugin* node) {
+void FreeHandle(BaseTexture* texture) {
+  if (!texture || IsAbsentHandle(texture->m_uTextureId)) return;
+  delete texture->m_uTextureId;
+  texture->m_uTextureId = nullptr;
+}
+
+// The renderer hands out textures but never takes them back (the player
+// keeps its objects to the end), so whoever tears down frees them: the
+// clear-screen objects' grab textures and the image textures' handles.
+void FreeRendererTextures(BasePlugin* node) {
   if (!node || !node->m_pChildren) return;
   for (int i = 0; i < node->m_pChildren->Count(); ++i) {
     BasePlugin* child = node->m_pChildren->Nth<BasePlugin>(i);
@@ -34,7 +46,11 @@ void FreeGrabTextures(BasePlugin* node) {
       delete clear->m_pGrabTexture;
       clear->m_pGrabTexture = nullptr;
     }
-    FreeGrabTextures(child);
+    if (child->ClassId() == StringToId("oPLA")) FreeHandle(static_cast<plug_oPLA*>(child)->m_pTexture);
+    if (child->ClassId() == StringToId("oTU1")) FreeHandle(static_cast<plug_oTU1*>(child)->m_pTexture);
+    if (child->ClassId() == StringToId("o3DS"))
+      for (TextureStage& stage : static_cast<o3DS*>(child)->m_Stages) FreeHandle(stage.m_pTexture);
+    FreeRendererTextures(child);
   }
 }
 
@@ -82,7 +98,7 @@ Stage::Stage(const char* document) : kernel(new Kernel()) {
 
 Stage::~Stage() {
   kernel->m_pRootNode->DeinitTree();
-  FreeGrabTextures(kernel->m_pRootNode);
+  FreeRendererTextures(kernel->m_pRootNode);
   kernel->m_pRenderer = nullptr;
   DiscardKernelTree(kernel);
 }
