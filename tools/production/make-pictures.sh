@@ -1,0 +1,11 @@
+#!/bin/sh
+# Remakes the README's pictures of the production (docs/production/), frames
+# of the embedded document rendered headless by our own renderer.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${BUILD:-$root/build/release}
+cmake --build "$build" --target production_pictures
+mkdir -p "$root/docs/production"
+SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
+  "$build/tools/production/production_pictures" "$root/docs/production" 12 20 28 44 >/dev/null
