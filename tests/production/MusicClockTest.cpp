@@ -52,9 +52,7 @@ class MusicClock : public ::testing::Test {
   }
   void TearDown() override {
     kernel->Shutdown();
-    delete kernel->m_pMusic;
-    kernel->m_pMusic = nullptr;
-    DiscardKernelTree(kernel);
+    DeleteKernel(kernel);
     Sound().Close();
   }
   // Lets ms pass on the clock and runs one frame of the loop.

@@ -35,8 +35,11 @@ TEST(PlayerProcess, ShowsFramesAndEndsWithOneAtTheFirstKey) {
   // Inside the server: start the player (the real X11 driver, software GL,
   // no sound device), wait, note its caption, press a key on its window,
   // and note its exit code. A watchdog ends a player that ignores the key.
+  // The player keeps its objects to the end by design (shutdown destroys
+  // none), so a sanitizer build's leak check at its exit stays off.
   const std::string script =
-      "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 '" PLAYER_BINARY "' "
+      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "
+      "'" PLAYER_BINARY "' "
       ">'" + out + "/stdout' 2>&1 & pid=$!\n"
       "( sleep 90; kill $pid 2>/dev/null ) & watchdog=$!\n"
       // The first frame replaces the window's title with the caption; a

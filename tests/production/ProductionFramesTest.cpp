@@ -9,6 +9,7 @@
 
 #include "kernel/Kernel.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/KeepLibrariesMapped.h"
 #include "tools/production/Stage.h"
 
 namespace {
@@ -21,7 +22,10 @@ struct Rgb {
 
 class Window : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_TRUE(production::OpenStage(&clock)) << "no window on this display"; }
+  void SetUp() override {
+    ASSERT_TRUE(production::OpenStage(&clock)) << "no window on this display";
+    KeepLibrariesMapped();
+  }
   void TearDown() override { production::CloseStage(); }
   // Standing still: the grain's noise, seeded by the tick, is the same each run.
   FakeClock clock{1000};

@@ -6,11 +6,9 @@
 // pass is no larger than after the first, within 4 KB: the driver's worker
 // threads allocate from arenas of their own, so the count moves a little
 // from run to run, while a leak of even 16 bytes a frame is 4 KB a pass.
-// Under the sanitizers the same run ends with leak detection on.
+// Under the sanitizers the same run ends with the leak check on, as every
+// test there does.
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstddef>
 
@@ -28,6 +26,7 @@
 #endif
 
 #include "tests/support/FakePlatform.h"
+#include "tests/support/KeepLibrariesMapped.h"
 #include "tools/production/Score.h"
 #include "tools/production/Stage.h"
 
@@ -41,21 +40,10 @@ size_t HeapInUse() {
 #endif
 }
 
-// Keeps every library loaded now (the graphics driver among them) mapped
-// to the end, so the leak report can name what it finds in them.
-void PinLoadedLibraries() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
 TEST(Soak, TwoPassesOverTheWholeProductionHoldNoMoreHeapThanOne) {
   FakeClock clock(1000, 7);  // the grain reseeds from a clock that moves
   ASSERT_TRUE(production::OpenStage(&clock)) << "no window on this display";
-  PinLoadedLibraries();
+  KeepLibrariesMapped();
   {
     production::Stage stage(production::EmbeddedProduction());
     ASSERT_TRUE(stage.Loaded());

@@ -116,7 +116,7 @@ void DropDefaultChannels(Kernel* kernel, BasePlugin* node) {
       Channel* mine = node->m_pChannels[i];
       const Channel* theirs = prototype->m_pChannels[i];
       if (mine && theirs && SameKeys(mine, theirs)) {
-        DiscardObjectTree(mine);
+        FreeObject(mine);
         node->m_pChannels[i] = nullptr;
       }
     }

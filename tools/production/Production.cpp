@@ -492,7 +492,7 @@ std::string ProductionDocument(const std::vector<uint8_t>& soundtrack) {
   FXML_FileIO writer;
   writer.SetStream(&file);
   writer.Save(kernel, nullptr);
-  DiscardKernelTree(kernel);
+  DeleteKernel(kernel);
   return file.text;
 }
 

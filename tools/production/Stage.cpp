@@ -100,7 +100,7 @@ Stage::~Stage() {
   kernel->m_pRootNode->DeinitTree();
   FreeRendererTextures(kernel->m_pRootNode);
   kernel->m_pRenderer = nullptr;
-  DiscardKernelTree(kernel);
+  DeleteKernel(kernel);
 }
 
 void Stage::Render(float t) { kernel->RenderFrame(t); }
