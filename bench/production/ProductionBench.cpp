@@ -151,6 +151,9 @@ void BM_Production(benchmark::State& state) {
   for (int i = 0; i < 5; ++i)
     std::fprintf(stderr, "slow frame at %.3f s: %.1f ms\n", order[i] / 60.0, times[order[i]] * 1e3);
   state.counters["median_ms"] = Median(times) * 1e3;
+  std::vector<double> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["p99_ms"] = sorted[static_cast<size_t>(sorted.size() * 0.99)] * 1e3;
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["worst_at_s"] = worstFrame / 60.0;
   state.counters["fps"] = frames / sum;
