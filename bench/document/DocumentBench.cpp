@@ -1,20 +1,106 @@
-// Loading a production-sized document (about 20 MB of text, mostly the
-// escaped bytes of one resource), reported as bytes of document text per
-// second.
+// Document load and save speed, as bytes of document text per second, on
+// two documents written by our own writer:
+// - resource-heavy: about 20 MB of text, mostly the escaped bytes of one
+//   resource under a tiny tree;
+// - structure-heavy: several hundred nodes, every standard channel keyed
+//   several times, parameters, no resources.
+// pugixml parses the same bytes in place in the same run, as a reference
+// for the structure-heavy load. Both sides run warm (one untimed load
+// first) and under the same allocator conditions: the previous iteration's
+// tree is freed untimed, so each timed load starts on the same heap state.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <pugixml.hpp>
 
-#include "kernel/BaseResource.h"
-#include "tests/fileio/DocumentKit.h"
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "fileio/FXML_FileIO.h"
-#include "kernel/Kernel.h"
 #include "fileio/MemoryFile.h"
 #include "fileio/MemoryFileSystem.h"
+#include "kernel/BaseParameter.h"
+#include "kernel/BasePlugin.h"
+#include "kernel/Channel.h"
+#include "kernel/DemoSettings.h"
+#include "kernel/Kernel.h"
+#include "kernel/Keyframe.h"
+#include "kernel/NamedList.h"
+#include "kernel/Text.h"
+#include "tests/fileio/DocumentKit.h"
 
 namespace {
 
 constexpr int kDocumentBytes = 20 * 1000 * 1000;
+
+// Tree of the structure-heavy document: 8 groups of 7 of 6 nodes.
+constexpr int kFanOut[] = {8, 7, 6};
+constexpr int kKeysPerChannel = 4;
+
+struct Noise {
+  uint32_t x = 2463534242u;
+  float Next(float lo, float hi) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return lo + (hi - lo) * static_cast<float>(x >> 8) / 16777216.0f;
+  }
+};
+
+// Replaces the keys of every channel of the node with kKeysPerChannel keys
+// of varied values, flags and curve settings.
+void KeyEveryChannel(BasePlugin* node, Noise& noise) {
+  static const int kFlags[] = {1, 2, 33, 34};
+  for (int slot = 0; slot < kChannelSlots; ++slot) {
+    Channel* ch = node->m_pChannels[slot];
+    if (!ch) continue;
+    for (int i = 0; i < ch->m_pKeys->Count(); ++i) delete ch->m_pKeys->Nth<Keyframe>(i);
+    delete ch->m_pKeys;
+    ch->m_pKeys = new NamedList("keyframes");
+    float t = 0.0f;
+    for (int k = 0; k < kKeysPerChannel; ++k) {
+      AddKey(node, slot, t, noise.Next(ch->m_fMin > -1.0f ? 0.0f : -500.0f, 400.0f),
+             kFlags[k % 4], noise.Next(-1.0f, 1.0f), noise.Next(-1.0f, 1.0f),
+             noise.Next(-1.0f, 1.0f));
+      t += noise.Next(0.05f, 3.0f);
+    }
+  }
+}
+
+void AddStructure(Kernel* kernel, BasePlugin* parent, int level, Noise& noise, int& serial) {
+  if (level >= static_cast<int>(sizeof kFanOut / sizeof kFanOut[0])) return;
+  for (int i = 0; i < kFanOut[level]; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Node %d_%d", level, serial++);
+    BasePlugin* node = kernel->CreateObject("oTST", name);
+    node->m_fFrom = noise.Next(0.0f, 10.0f);
+    node->m_fTo = node->m_fFrom + noise.Next(1.0f, 20.0f);
+    parent->m_pChildren->AddUnnamed(node);
+    KeyEveryChannel(node, noise);
+    BaseParameter* texture = node->m_pParameters[0];
+    delete[] texture->m_pData;
+    texture->m_pData = DuplicateText(serial % 3 ? "logo_a.gif" : "scene/back_plate.jpg");
+    node->m_pParameters[5]->m_iValue = 64 << (serial % 4);
+    AddStructure(kernel, node, level + 1, noise, serial);
+  }
+}
+
+void BuildStructureDocument(Kernel* kernel) {
+  kernel->m_pSettings->m_fLength = 240.0f;
+  Noise noise;
+  int serial = 0;
+  KeyEveryChannel(kernel->m_pRootNode, noise);
+  AddStructure(kernel, kernel->m_pRootNode, 0, noise, serial);
+}
+
+int CountNodes(BasePlugin* node) {
+  int n = 1;
+  for (int i = 0; node->m_pChildren && i < node->m_pChildren->Count(); ++i)
+    n += CountNodes(node->m_pChildren->Nth<BasePlugin>(i));
+  return n;
+}
 
 const std::string& LargeText() {
   static const std::string text = [] {
@@ -27,16 +113,43 @@ const std::string& LargeText() {
   return text;
 }
 
+const std::string& StructureText() {
+  static const std::string text = [] {
+    Kernel* k = NewTestKernel();
+    RegisterTestClasses(k);
+    BuildStructureDocument(k);
+    std::string t = SaveDocument(k);
+    DiscardKernel(k);
+    return t;
+  }();
+  return text;
+}
+
+Kernel* LoadingKernel(bool testClasses) {
+  Kernel* k = NewTestKernel();
+  if (testClasses) RegisterTestClasses(k);
+  return k;
+}
+
+bool LoadOnce(Kernel* kernel, BaseFile* file) {
+  FXML_FileIO io;
+  io.SetStream(file);
+  return io.Load(kernel, nullptr);
+}
+
 // The player's path: a memory file over the zero-terminated text.
-void BM_LoadDocument(benchmark::State& state) {
-  const std::string& text = LargeText();
-  Kernel* kernel = NewTestKernel();
+void LoadFromMemory(benchmark::State& state, const std::string& text, bool testClasses) {
+  Kernel* kernel = LoadingKernel(testClasses);
   MemoryFileSystem fs;
+  {
+    BaseFile* warm = fs.Open(text.c_str());
+    if (!LoadOnce(kernel, warm)) state.SkipWithError("document did not load");
+    delete warm;
+    ResetKernel(kernel);
+  }
   for (auto _ : state) {
     BaseFile* file = fs.Open(text.c_str());
-    FXML_FileIO io;
-    io.SetStream(file);
-    if (!io.Load(kernel, nullptr)) state.SkipWithError("document did not load");
+    if (!LoadOnce(kernel, file)) state.SkipWithError("document did not load");
     state.PauseTiming();
     delete file;
     ResetKernel(kernel);
@@ -47,7 +160,6 @@ void BM_LoadDocument(benchmark::State& state) {
   state.counters["document_MB"] = static_cast<double>(text.size()) / 1e6;
   DiscardKernel(kernel);
 }
-BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A file class the scanner does not know, so every byte goes through ReadByte.
 class CallPerByteFile : public MemoryFile {
@@ -55,27 +167,44 @@ class CallPerByteFile : public MemoryFile {
   using MemoryFile::MemoryFile;
 };
 
-void BM_LoadDocumentByteCalls(benchmark::State& state) {
-  const std::string& text = LargeText();
-  Kernel* kernel = NewTestKernel();
+void LoadByCalls(benchmark::State& state, const std::string& text, bool testClasses) {
+  Kernel* kernel = LoadingKernel(testClasses);
   for (auto _ : state) {
     CallPerByteFile file(nullptr, text.c_str());
-    FXML_FileIO io;
-    io.SetStream(&file);
-    if (!io.Load(kernel, nullptr)) state.SkipWithError("document did not load");
+    if (!LoadOnce(kernel, &file)) state.SkipWithError("document did not load");
     state.PauseTiming();
     ResetKernel(kernel);
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
-  DiscardKernel(kernel);
 }
-BENCHMARK(BM_LoadDocumentByteCalls)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_SaveDocument(benchmark::State& state) {
-  Kernel* kernel = NewTestKernel();
-  BuildLargeDocument(kernel, kDocumentBytes);
+// pugixml's own tree from the same bytes, parsed in place (default flags:
+// character references decoded). The copy it parses is refreshed untimed.
+void ParseWithPugixml(benchmark::State& state, const std::string& text) {
+  std::vector<char> buffer(text.size());
+  pugi::xml_document doc;
+  auto parse = [&] {
+    return doc.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default,
+                                   pugi::encoding_utf8);
+  };
+  std::memcpy(buffer.data(), text.data(), text.size());
+  if (!parse()) state.SkipWithError("pugixml did not parse");
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc.reset();
+    std::memcpy(buffer.data(), text.data(), text.size());
+    state.ResumeTiming();
+    pugi::xml_parse_result r = parse();
+    if (!r) state.SkipWithError("pugixml did not parse");
+    benchmark::DoNotOptimize(doc.first_child());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+
+void SaveFrom(benchmark::State& state, Kernel* kernel) {
   size_t bytes = 0;
   for (auto _ : state) {
     std::string text = SaveDocument(kernel);
@@ -85,7 +214,41 @@ void BM_SaveDocument(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   DiscardKernel(kernel);
 }
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+void BM_StructureLoad(benchmark::State& state) {
+  LoadFromMemory(state, StructureText(), true);
+  Kernel* k = LoadingKernel(true);
+  LoadDocument(k, StructureText());
+  state.counters["nodes"] = CountNodes(k->m_pRootNode);
+  DiscardKernel(k);
+}
+void BM_StructurePugixmlParse(benchmark::State& state) { ParseWithPugixml(state, StructureText()); }
+void BM_StructureLoadByteCalls(benchmark::State& state) {
+  LoadByCalls(state, StructureText(), true);
+}
+void BM_StructureSave(benchmark::State& state) {
+  Kernel* k = LoadingKernel(true);
+  BuildStructureDocument(k);
+  SaveFrom(state, k);
+}
+
+void BM_ResourceLoad(benchmark::State& state) { LoadFromMemory(state, LargeText(), false); }
+void BM_ResourcePugixmlParse(benchmark::State& state) { ParseWithPugixml(state, LargeText()); }
+void BM_ResourceLoadByteCalls(benchmark::State& state) { LoadByCalls(state, LargeText(), false); }
+void BM_ResourceSave(benchmark::State& state) {
+  Kernel* k = NewTestKernel();
+  BuildLargeDocument(k, kDocumentBytes);
+  SaveFrom(state, k);
+}
+
+BENCHMARK(BM_StructureLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StructurePugixmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StructureLoadByteCalls)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StructureSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ResourceLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ResourcePugixmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ResourceLoadByteCalls)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ResourceSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
