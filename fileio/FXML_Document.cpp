@@ -17,8 +17,6 @@
 
 namespace {
 
-const char kFirstLine[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-
 template <class T, int N>
 int Occupied(T* const (&slots)[N]) {
   int n = 0;
@@ -149,11 +147,9 @@ bool FXML_FileIO::Load(Kernel* kernel, FileIO*) {
   m_pCurrentKernel = kernel;
   DebugLog("FXML_FileIO::Load\n");
   m_bFailed = false;
-  if (!kernel || !kernel->m_pRootNode || !kernel->m_pResources || !BeginRead()) return false;
+  if (!kernel || !kernel->m_pRootNode || !kernel->m_pResources || !ReadFirstLine()) return false;
   DemoSettings& s = *kernel->m_pSettings;
 
-  SkipBlanks();
-  Expect(kFirstLine);
   ReadOpenElement("demo");
   s.m_fWidth = ReadParameterFloat("width");
   s.m_fHeight = ReadParameterFloat("height");

@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
+#include "fileio/MemoryFile.h"
+#include "kernel/BaseFile.h"
 #include "kernel/Kernel.h"
 
 FXML_FileIO::FXML_FileIO()
     : FileIO(), m_pStream(nullptr), m_pCurrentKernel(nullptr), m_iDepth(0), m_bFailed(false),
-      m_iPos(0), m_iEnd(0), m_iRefusedOpen(0), m_bWriteOverflow(false) {
+      m_pInPlaceStream(nullptr), m_iRefusedOpen(0), m_bWriteOverflow(false) {
   std::memset(m_szElementStack, 0, sizeof m_szElementStack);
 }
 
@@ -19,6 +22,12 @@ BasePlugin* FXML_FileIO::Create(const char*) { return new (std::nothrow) FXML_Fi
 void FXML_FileIO::SetStream(BaseFile* stream) {
   m_pStream = stream;
   m_bFailed = false;
+  // Only these two classes are known to keep BaseFile's own reads, seeks
+  // and size, so only their bytes are read in place; any other class gets
+  // one ReadByte call per byte.
+  const bool inPlace = stream && (typeid(*stream) == typeid(MemoryFile) ||
+                                 typeid(*stream) == typeid(BaseFile));
+  m_pInPlaceStream = inPlace ? stream : nullptr;
 }
 
 extern "C" void CreateClass_fXML(void* kernel) {

@@ -23,6 +23,7 @@ class FXML_FileIO : public FileIO {
   // Node levels Load accepts (the root is level 1): as deep as Save can
   // write back within the writer's element stack.
   static constexpr int kMaxNodeLevels = 47;
+  static constexpr char kFirstLine[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
   FXML_FileIO();
 
@@ -76,21 +77,15 @@ class FXML_FileIO : public FileIO {
   void WriteDataLine(const char* type, const char* name, const char* value, size_t length);
 
   // ---- scanner ----
-  // Starts a reader call: false (and failed) without a stream or once failed.
-  bool BeginRead();
-  // Next byte, or -1 (marking the reader failed) at the end of the data.
-  int Next();
-  void PutBack();
-  void SkipBlanks();
-  bool Expect(const char* literal);
-  // Reads up to the delimiter (consumed) or 250 bytes into out[256].
-  void ReadUntil(const char* delimiter, char* out);
-  // After a '&': the byte its five following bytes encode, or -1 at the end.
-  int DecodeEscape();
-  // The value text of a data line of the given type word.
-  void ReadDataValue(const char* lineStart, char* out);
-  // Fast decode of string data straight from a memory file's bytes.
-  bool DecodeDirect(unsigned char* out, int length);
+  // Runs one reader call: op(bytes) with a byte source over the stream
+  // from its position, or `failed` at once without a stream or once the
+  // reader has failed. The source reads the bytes in place when the
+  // stream's class is known to serve them as stored, else through one
+  // ReadByte call per byte; both give the same results.
+  template <class R, class Op>
+  R Scan(R failed, Op op);
+  // The document's first line; false without a stream.
+  bool ReadFirstLine();
 
   // ---- document ----
   bool LoadNode(BasePlugin* node, BasePlugin* parent, int level);
@@ -105,8 +100,7 @@ class FXML_FileIO : public FileIO {
   void SaveResource(BaseResource* resource);
 
   bool m_bFailed;
-  int m_iPos;          // the stream position, mirrored during a reader call
-  int m_iEnd;          // the stream size
+  BaseFile* m_pInPlaceStream;  // the stream when its class serves bytes as stored
   int m_iRefusedOpen;  // elements opened beyond the stack, not written
   bool m_bWriteOverflow;
 };

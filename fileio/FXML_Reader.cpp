@@ -1,16 +1,18 @@
-// Token reader: a sequential scanner over the writer's line layout. Every
-// byte comes from the stream's ReadByte; putting a byte back is a relative
-// seek of -1. The stream position is mirrored in m_iPos during a call so
-// the end of the data is found without asking the stream per byte.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+// Token reader: a sequential scanner over the writer's line layout.
+//
+// Each reader is written once, over a byte source. StreamBytes takes every
+// byte from the stream's ReadByte and puts one back with a relative seek of
+// -1: the way for any file class. InPlaceBytes reads the same bytes where
+// they lie, for the file classes known to serve them as stored, and hands
+// the position back to the stream when the call ends. Both end every
+// primitive at the same position with the same bytes and the same failure;
+// the fuzz target checks that they agree.
+#include <cstdint>
 #include <cstring>
-#include <typeinfo>
 
-#include "kernel/BaseFile.h"
+#include "fileio/DecimalText.h"
 #include "fileio/FXML_FileIO.h"
-#include "fileio/MemoryFile.h"
+#include "kernel/BaseFile.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ int HexDigitValue(int c) {
   return 0;
 }
 
-// HexDigitValue by table, for the string data loop.
+// HexDigitValue by table, for the in-place loops.
 struct HexTable {
   unsigned char value[256];
   HexTable() : value() {
@@ -34,115 +36,406 @@ struct HexTable {
 };
 const HexTable kHex;
 
-// Decimal conversions in the manner of atoi/atof: leading blanks, optional
-// sign, digits; unreadable text gives 0. Integers saturate to the int range.
-int ParseInt(const char* text) {
-  errno = 0;
-  long v = std::strtol(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+// The byte an escape's five bytes after its '&' encode: the first two and
+// the fifth are not examined.
+inline unsigned char EscapedByte(const unsigned char* afterAmpersand) {
+  return static_cast<unsigned char>(kHex.value[afterAmpersand[2]] * 16 +
+                                    kHex.value[afterAmpersand[3]]);
 }
 
-float ParseFloat(const char* text) { return std::strtof(text, nullptr); }
+// Bytes a primitive stored: in place in the data, or in the caller's
+// buffer. Not terminated.
+struct Span {
+  const char* text;
+  int length;
+};
+
+// ------------------------------------------------ through the stream
+
+class StreamBytes {
+ public:
+  explicit StreamBytes(BaseFile* stream)
+      : m_pStream(stream), pos(stream->Tell()), end(stream->GetSize()) {}
+
+  // Next byte, or -1 (and failed) at the end of the data.
+  int Next() {
+    if (failed) return -1;
+    if (pos < 0 || pos >= end) {
+      failed = true;
+      return -1;
+    }
+    ++pos;
+    return m_pStream->ReadByte();
+  }
+
+  void SkipBlanks() {
+    for (;;) {
+      int c = Next();
+      if (c < 0) return;
+      if (c != '\t' && c != ' ') {
+        PutBack();
+        return;
+      }
+    }
+  }
+
+  // Stops at the first byte that differs, which stays unread.
+  template <int N>
+  bool Expect(const char (&literal)[N]) {
+    for (int i = 0; i < N - 1; ++i) {
+      int c = Next();
+      if (c < 0) return false;
+      if (c != static_cast<unsigned char>(literal[i])) {
+        PutBack();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Bytes up to the delimiter (consumed) or 250 bytes, into out.
+  template <int N>
+  Span ReadUntil(const char (&delimiter)[N], char* out) {
+    const int first = static_cast<unsigned char>(delimiter[0]);
+    int stored = 0;
+    while (stored < kUntilLimit) {
+      int c = Next();
+      if (c < 0) break;
+      if (c == first) {
+        // The look-ahead reads all the delimiter's bytes, even after a
+        // mismatch, and returns to the byte after the first.
+        const int mark = pos;
+        bool match = true, ended = false;
+        for (int i = 1; i < N - 1; ++i) {
+          int d = Next();
+          if (d < 0) {
+            ended = true;
+            break;
+          }
+          if (d != static_cast<unsigned char>(delimiter[i])) match = false;
+        }
+        if (ended || match) break;
+        m_pStream->Seek(mark, 0);
+        pos = mark;
+      }
+      out[stored++] = static_cast<char>(c);
+    }
+    return Span{out, stored};
+  }
+
+  // After a '&': the byte its next five bytes encode, or -1 at the end.
+  int Escape() {
+    int b[5];
+    for (int& x : b) {
+      x = Next();
+      if (x < 0) return -1;
+    }
+    return HexDigitValue(b[2]) * 16 + HexDigitValue(b[3]);
+  }
+
+  // A parameter's value up to its closing quote, decoded, cut at 511 bytes.
+  int ParameterValue(char* out) {
+    int stored = 0;
+    for (;;) {
+      int c = Next();
+      if (c < 0 || c == '"') break;
+      if (c == '&' && (c = Escape()) < 0) break;
+      if (stored < kParameterBuffer - 1) out[stored++] = static_cast<char>(c);
+    }
+    return stored;
+  }
+
+  // Exactly length decoded bytes; every byte but '&' is data.
+  void StringData(unsigned char* out, int length) {
+    for (int i = 0; i < length; ++i) {
+      int c = Next();
+      if (c == '&') c = Escape();
+      if (c < 0) break;
+      out[i] = static_cast<unsigned char>(c);
+    }
+  }
+
+  int Remaining() const { return end - pos; }
+  void Finish() {}  // the stream moved with every byte
+
+ private:
+  void PutBack() {
+    m_pStream->Seek(-1, 1);
+    --pos;
+  }
+
+  BaseFile* m_pStream;
+
+ public:
+  int pos;
+  int end;
+  bool failed = false;
+};
+
+// ------------------------------------------------ in place
+
+// Whether n bytes at a equal the literal b; 8 at a time.
+inline bool SameBytes(const unsigned char* a, const char* b, int n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != static_cast<unsigned char>(*b)) return false;
+  return true;
+}
+
+// Starts only at a position inside [0, end]: 0 <= pos <= end throughout.
+class InPlaceBytes {
+ public:
+  explicit InPlaceBytes(BaseFile* stream)
+      : m_pStream(stream), d(stream->m_pData), pos(stream->m_iPosition), end(stream->m_iSize) {}
+
+  static bool Serves(BaseFile* stream) {
+    return stream->m_pData && stream->m_iPosition >= 0 && stream->m_iPosition <= stream->m_iSize;
+  }
+
+  void SkipBlanks() {
+    if (failed) return;
+    constexpr uint64_t kTabs = 0x0909090909090909u;
+    while (end - pos >= 8) {
+      uint64_t w;
+      std::memcpy(&w, d + pos, 8);
+      if (w != kTabs) break;
+      pos += 8;
+    }
+    while (pos < end && (d[pos] == '\t' || d[pos] == ' ')) ++pos;
+    if (pos >= end) failed = true;
+  }
+
+  template <int N>
+  bool Expect(const char (&literal)[N]) {
+    constexpr int n = N - 1;
+    if (failed) return false;
+    if (end - pos >= n && SameBytes(d + pos, literal, n)) {
+      pos += n;
+      return true;
+    }
+    // Up to the first byte that differs, or to the end of the data.
+    for (int i = 0; i < n; ++i) {
+      if (pos >= end) {
+        failed = true;
+        return false;
+      }
+      if (d[pos] != static_cast<unsigned char>(literal[i])) return false;
+      ++pos;
+    }
+    return true;
+  }
+
+  // Every byte consumed before the delimiter is stored, so what is stored
+  // lies in place from the start; out is not needed.
+  template <int N>
+  Span ReadUntil(const char (&delimiter)[N], char*) {
+    constexpr int rest = N - 2;
+    const unsigned char first = static_cast<unsigned char>(delimiter[0]);
+    const int start = pos;
+    Span span{reinterpret_cast<const char*>(d) + start, 0};
+    if (failed) return span;
+    const int limit = end - start < kUntilLimit ? end : start + kUntilLimit;
+    int p = start;
+    for (; p < limit; ++p) {
+      if (d[p] != first) continue;
+      if (end - (p + 1) < rest) {  // the data ends inside the look-ahead
+        span.length = p - start;
+        pos = end;
+        failed = true;
+        return span;
+      }
+      if (SameBytes(d + p + 1, delimiter + 1, rest)) {
+        span.length = p - start;
+        pos = p + 1 + rest;
+        return span;
+      }
+    }
+    span.length = p - start;
+    pos = p;
+    if (p - start < kUntilLimit) failed = true;  // the data ended first
+    return span;
+  }
+
+  int ParameterValue(char* out) {
+    if (failed) return 0;
+    int stored = 0;
+    int p = pos;
+    for (;;) {
+      if (p >= end) {
+        failed = true;
+        break;
+      }
+      unsigned char c = d[p++];
+      if (c == '"') break;
+      if (c == '&') {
+        if (end - p < 5) {
+          p = end;
+          failed = true;
+          break;
+        }
+        c = EscapedByte(d + p);
+        p += 5;
+      }
+      if (stored < kParameterBuffer - 1) out[stored++] = static_cast<char>(c);
+    }
+    pos = p;
+    return stored;
+  }
+
+  void StringData(unsigned char* out, int length) {
+    const unsigned char* p = d + pos;
+    const unsigned char* stop = d + end;
+    int i = 0;
+    // While a whole escape fits, no byte needs its own end check.
+    for (; i < length && stop - p >= 6; ++i) {
+      const unsigned char c = *p;
+      if (c == '&') {
+        out[i] = EscapedByte(p + 1);
+        p += 6;
+      } else {
+        out[i] = c;
+        ++p;
+      }
+    }
+    for (; i < length; ++i) {
+      if (p >= stop) {
+        failed = true;
+        break;
+      }
+      unsigned char c = *p++;
+      if (c == '&') {
+        if (stop - p < 5) {
+          p = stop;
+          failed = true;
+          break;
+        }
+        c = EscapedByte(p);
+        p += 5;
+      }
+      out[i] = c;
+    }
+    pos = static_cast<int>(p - d);
+  }
+
+  int Remaining() const { return end - pos; }
+  // Seek with whence 0 on these classes only sets the position.
+  void Finish() { m_pStream->m_iPosition = pos; }
+
+ private:
+  BaseFile* m_pStream;
+  const unsigned char* d;
+
+ public:
+  int pos;
+  int end;
+  bool failed = false;
+};
+
+// ------------------------------------------------ the readers' lines
+
+template <class Bytes>
+void ElementLine(Bytes& b, bool closing) {
+  char discard[kUntilBuffer];
+  b.SkipBlanks();
+  if (closing)
+    b.Expect("</");
+  else
+    b.Expect("<");
+  b.ReadUntil(">\n", discard);
+}
+
+// A parameter line; its value, decoded, into out[512] (terminated).
+template <class Bytes>
+int ParameterLine(Bytes& b, char* out) {
+  char discard[kUntilBuffer];
+  b.SkipBlanks();
+  b.Expect("<parameter name=\"");
+  b.ReadUntil("\" value=\"", discard);
+  const int n = b.ParameterValue(out);
+  out[n] = '\0';
+  b.Expect("/>\n");
+  return n;
+}
+
+// A data line that starts with the literal; its value text.
+template <class Bytes, int N>
+Span DataLine(Bytes& b, const char (&lineStart)[N], char* out) {
+  char discard[kUntilBuffer];
+  b.SkipBlanks();
+  b.Expect(lineStart);
+  b.ReadUntil("\" value=\"", discard);
+  return b.ReadUntil("\"/>\n", out);
+}
+
+template <class Bytes>
+unsigned char* StringLine(Bytes& b, int length) {
+  char discard[kUntilBuffer];
+  b.SkipBlanks();
+  b.Expect("<data type=\"string\" name=\"");
+  b.ReadUntil("\" value=\"", discard);
+  if (b.failed) return nullptr;
+  if (length < 0) length = 0;
+  // Every stored byte takes at least one byte of text: a longer length is
+  // damage, refused before anything is allocated.
+  if (length > b.Remaining()) {
+    b.failed = true;
+    return nullptr;
+  }
+  unsigned char* data = length > 0 ? new unsigned char[length]() : nullptr;
+  if (length > 0) b.StringData(data, length);
+  // A length that does not match the stored text would put every later
+  // read out of step.
+  if (!b.Expect("\"/>\n")) b.failed = true;
+  return data;
+}
 
 }  // namespace
 
+template <class R, class Op>
+R FXML_FileIO::Scan(R failed, Op op) {
+  if (!m_pStream) m_bFailed = true;
+  if (m_bFailed) return failed;
+  if (m_pStream == m_pInPlaceStream && InPlaceBytes::Serves(m_pStream)) {
+    InPlaceBytes b(m_pStream);
+    R r = op(b);
+    b.Finish();
+    m_bFailed = b.failed;
+    return r;
+  }
+  StreamBytes b(m_pStream);
+  R r = op(b);
+  b.Finish();
+  m_bFailed = b.failed;
+  return r;
+}
+
 bool FXML_FileIO::AtEnd() { return m_bFailed; }
 
-bool FXML_FileIO::BeginRead() {
-  if (!m_pStream) m_bFailed = true;
-  if (m_bFailed) return false;
-  m_iPos = m_pStream->Tell();
-  m_iEnd = m_pStream->GetSize();
-  return true;
-}
-
-int FXML_FileIO::Next() {
-  if (m_bFailed) return -1;
-  if (m_iPos < 0 || m_iPos >= m_iEnd) {
-    m_bFailed = true;
-    return -1;
-  }
-  ++m_iPos;
-  return m_pStream->ReadByte();
-}
-
-void FXML_FileIO::PutBack() {
-  m_pStream->Seek(-1, 1);
-  --m_iPos;
-}
-
-void FXML_FileIO::SkipBlanks() {
-  for (;;) {
-    int c = Next();
-    if (c < 0) return;
-    if (c != '\t' && c != ' ') {
-      PutBack();
-      return;
-    }
-  }
-}
-
-bool FXML_FileIO::Expect(const char* literal) {
-  for (const char* p = literal; *p; ++p) {
-    int c = Next();
-    if (c < 0) return false;
-    if (c != static_cast<unsigned char>(*p)) {
-      PutBack();
-      return false;
-    }
-  }
-  return true;
-}
-
-void FXML_FileIO::ReadUntil(const char* delimiter, char* out) {
-  std::memset(out, 0, kUntilBuffer);
-  const int first = static_cast<unsigned char>(delimiter[0]);
-  const int rest = static_cast<int>(std::strlen(delimiter)) - 1;
-  int stored = 0;
-  while (stored < kUntilLimit) {
-    int c = Next();
-    if (c < 0) return;
-    if (c == first) {
-      const int mark = m_iPos;
-      bool match = true;
-      for (int i = 1; i <= rest; ++i) {
-        int d = Next();
-        if (d < 0) return;  // the data ends inside the look-ahead
-        if (d != static_cast<unsigned char>(delimiter[i])) match = false;
-      }
-      if (match) return;  // the whole delimiter is consumed
-      m_pStream->Seek(mark, 0);
-      m_iPos = mark;
-    }
-    out[stored++] = static_cast<char>(c);
-  }
-}
-
-int FXML_FileIO::DecodeEscape() {
-  int b[5];
-  for (int& x : b) {
-    x = Next();
-    if (x < 0) return -1;
-  }
-  return HexDigitValue(b[2]) * 16 + HexDigitValue(b[3]);
+bool FXML_FileIO::ReadFirstLine() {
+  return Scan(false, [](auto& b) {
+    b.SkipBlanks();
+    b.Expect(FXML_FileIO::kFirstLine);
+    return true;
+  });
 }
 
 void FXML_FileIO::ReadOpenElement(const char*) {
-  if (!BeginRead()) return;
-  char discard[kUntilBuffer];
-  SkipBlanks();
-  Expect("<");
-  ReadUntil(">\n", discard);
+  Scan(0, [](auto& b) {
+    ElementLine(b, false);
+    return 0;
+  });
 }
 
 void FXML_FileIO::ReadCloseElement() {
-  if (!BeginRead()) return;
-  char discard[kUntilBuffer];
-  SkipBlanks();
-  Expect("</");
-  ReadUntil(">\n", discard);
+  Scan(0, [](auto& b) {
+    ElementLine(b, true);
+    return 0;
+  });
 }
 
 void FXML_FileIO::ReadBeginCustomData() { ReadOpenElement("customdata"); }
@@ -150,134 +443,50 @@ void FXML_FileIO::ReadEndCustomData() { ReadCloseElement(); }
 
 char* FXML_FileIO::ReadParameter(const char*) {
   char* value = new char[kParameterBuffer]();
-  if (!BeginRead()) return value;
-  char discard[kUntilBuffer];
-  SkipBlanks();
-  Expect("<parameter name=\"");
-  ReadUntil("\" value=\"", discard);
-  int stored = 0;
-  for (;;) {
-    int c = Next();
-    if (c < 0 || c == '"') break;
-    if (c == '&' && (c = DecodeEscape()) < 0) break;
-    // A longer value is cut, but consumed to its quote to stay in step.
-    if (stored < kParameterBuffer - 1) value[stored++] = static_cast<char>(c);
-  }
-  Expect("/>\n");
+  Scan(0, [value](auto& b) { return ParameterLine(b, value); });
   return value;
 }
 
-float FXML_FileIO::ReadParameterFloat(const char* name) {
-  char* text = ReadParameter(name);
-  float v = ParseFloat(text);
-  delete[] text;
-  return v;
+// The number readers keep the value text on the stack: the same text
+// ReadParameter would hand out, converted, and nothing to release.
+float FXML_FileIO::ReadParameterFloat(const char*) {
+  char text[kParameterBuffer];
+  const int n = Scan(0, [&text](auto& b) { return ParameterLine(b, text); });
+  text[n] = '\0';
+  return DecimalToFloat(text, static_cast<size_t>(n));
 }
 
-int FXML_FileIO::ReadParameterInt(const char* name) {
-  char* text = ReadParameter(name);
-  int v = ParseInt(text);
-  delete[] text;
-  return v;
-}
-
-void FXML_FileIO::ReadDataValue(const char* lineStart, char* out) {
-  char discard[kUntilBuffer];
-  SkipBlanks();
-  Expect(lineStart);
-  ReadUntil("\" value=\"", discard);
-  ReadUntil("\"/>\n", out);
+int FXML_FileIO::ReadParameterInt(const char*) {
+  char text[kParameterBuffer];
+  const int n = Scan(0, [&text](auto& b) { return ParameterLine(b, text); });
+  return DecimalToInt(text, static_cast<size_t>(n));
 }
 
 unsigned char FXML_FileIO::ReadDataByte() {
-  if (!BeginRead()) return 0;
-  char text[kUntilBuffer];
-  ReadDataValue("<data type=\"byte\" name=\"", text);
-  return static_cast<unsigned char>(ParseInt(text) & 0xFF);
+  return Scan(static_cast<unsigned char>(0), [](auto& b) {
+    char text[kUntilBuffer];
+    const Span v = DataLine(b, "<data type=\"byte\" name=\"", text);
+    return static_cast<unsigned char>(DecimalToInt(v.text, static_cast<size_t>(v.length)) & 0xFF);
+  });
 }
 
 int FXML_FileIO::ReadDataInteger() {
-  if (!BeginRead()) return 0;
-  char text[kUntilBuffer];
-  ReadDataValue("<data type=\"integer\" name=\"", text);
-  return ParseInt(text);
+  return Scan(0, [](auto& b) {
+    char text[kUntilBuffer];
+    const Span v = DataLine(b, "<data type=\"integer\" name=\"", text);
+    return DecimalToInt(v.text, static_cast<size_t>(v.length));
+  });
 }
 
 float FXML_FileIO::ReadDataFloat() {
-  if (!BeginRead()) return 0.0f;
-  char text[kUntilBuffer];
-  ReadDataValue("<data type=\"float\" name=\"", text);
-  return ParseFloat(text);
-}
-
-bool FXML_FileIO::DecodeDirect(unsigned char* out, int length) {
-  // Only for the memory file classes whose ReadByte is BaseFile's own: the
-  // same bytes, the same end, the same final position, without a call per byte.
-  const std::type_info& type = typeid(*m_pStream);
-  if (type != typeid(MemoryFile) && type != typeid(BaseFile)) return false;
-  const unsigned char* data = m_pStream->m_pData;
-  if (!data || m_iPos < 0 || m_iEnd > m_pStream->m_iSize) return false;
-  const unsigned char* p = data + m_iPos;
-  const unsigned char* end = data + m_iEnd;
-  int i = 0;
-  // While a whole escape fits, no byte needs its own end check.
-  for (; i < length && end - p >= 6; ++i) {
-    const unsigned char c = *p;
-    if (c == '&') {
-      out[i] = static_cast<unsigned char>(kHex.value[p[3]] * 16 + kHex.value[p[4]]);
-      p += 6;
-    } else {
-      out[i] = c;
-      ++p;
-    }
-  }
-  for (; i < length; ++i) {
-    if (p >= end) {
-      m_bFailed = true;
-      break;
-    }
-    unsigned char c = *p++;
-    if (c == '&') {
-      if (end - p < 5) {
-        p = end;
-        m_bFailed = true;
-        break;
-      }
-      c = static_cast<unsigned char>(kHex.value[p[2]] * 16 + kHex.value[p[3]]);
-      p += 5;
-    }
-    out[i] = c;
-  }
-  m_iPos = static_cast<int>(p - data);
-  m_pStream->Seek(m_iPos, 0);
-  return true;
+  return Scan(0.0f, [](auto& b) {
+    char text[kUntilBuffer];
+    const Span v = DataLine(b, "<data type=\"float\" name=\"", text);
+    return DecimalToFloat(v.text, static_cast<size_t>(v.length));
+  });
 }
 
 unsigned char* FXML_FileIO::ReadDataString(int length) {
-  if (!BeginRead()) return nullptr;
-  char discard[kUntilBuffer];
-  SkipBlanks();
-  Expect("<data type=\"string\" name=\"");
-  ReadUntil("\" value=\"", discard);
-  if (m_bFailed) return nullptr;
-  if (length < 0) length = 0;
-  // Every stored byte takes at least one byte of text: a longer length is
-  // damage, refused before anything is allocated.
-  if (length > m_iEnd - m_iPos) {
-    m_bFailed = true;
-    return nullptr;
-  }
-  unsigned char* data = length > 0 ? new unsigned char[length]() : nullptr;
-  if (length > 0 && !DecodeDirect(data, length)) {
-    for (int i = 0; i < length; ++i) {
-      int c = Next();
-      if (c == '&') c = DecodeEscape();
-      if (c < 0) break;
-      data[i] = static_cast<unsigned char>(c);
-    }
-  }
-  // A length that does not match the stored text would put every later
-  // read out of step.
-  if (!Expect("\"/>\n")) m_bFailed = true;
-  return data;
+  return Scan(static_cast<unsigned char*>(nullptr),
+              [length](auto& b) { return StringLine(b, length); });
 }

@@ -3,17 +3,28 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "kernel/FileIO.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
 
 namespace {
+// "channel keys '<name>'", cut to the list's 63 characters.
 NamedList* NewKeyList(const char* channelName) {
+  static const char kHead[] = "channel keys '";
+  constexpr size_t kHeadLength = sizeof kHead - 1;
   char listName[64];
-  std::snprintf(listName, sizeof listName, "channel keys '%s'", channelName ? channelName : "");
+  std::memcpy(listName, kHead, kHeadLength);
+  size_t n = kHeadLength;
+  for (const char* p = channelName; p && *p && n < sizeof listName - 1; ++p) listName[n++] = *p;
+  if (n < sizeof listName - 1) listName[n++] = '\'';
+  listName[n] = '\0';
   return new NamedList(listName);
 }
+
+// Keys a load makes room for at once; more still load, growing the list.
+constexpr int kReserveKeys = 256;
 }  // namespace
 
 Channel::Channel(const char* name) : Channel(name, 0.0f, -1e8f, 1e8f, 1) {}
@@ -155,14 +166,31 @@ bool Channel::Load(Kernel*, FileIO* io) {
   m_fMin = io->ReadDataFloat();
   m_fMax = io->ReadDataFloat();
   // The stored keys replace the old ones, which nothing else refers to.
-  for (int i = 0; i < KeyCount(); ++i) delete m_pKeys->Nth<Keyframe>(i);
-  delete m_pKeys;
-  m_pKeys = new NamedList("keyframes");
+  // The old list object is emptied and renamed rather than replaced, and
+  // its first key serves again as the first new key, every field of which
+  // the load sets: the same list and keys as new ones, with fewer
+  // allocations.
+  Keyframe* spare = m_pKeys->Nth<Keyframe>(0);
+  if (spare && typeid(*spare) != typeid(Keyframe)) {
+    delete spare;
+    spare = nullptr;
+  }
+  if (spare) {
+    // What else a new key would hold; the six key fields follow.
+    spare->SetName("Keyframe");
+    spare->m_pKernel = nullptr;
+    spare->m_fFrom = 0.0f;
+    spare->m_fTo = 5.0f;
+  }
+  for (int i = 1; i < KeyCount(); ++i) delete m_pKeys->Nth<Keyframe>(i);
+  m_pKeys->Reset("keyframes");
+  if (count > 0) m_pKeys->Reserve((count < kReserveKeys ? count : kReserveKeys) + 1);
   io->ReadOpenElement("keyframes");
   // A damaged count must not create keys past the end of the stream.
   for (int i = 0; i < count && !io->AtEnd(); ++i) {
     io->ReadOpenElement("keyframe");
-    Keyframe* k = new Keyframe();
+    Keyframe* k = spare ? spare : new Keyframe();
+    spare = nullptr;
     k->m_fTime = io->ReadDataFloat();
     k->m_fValue = io->ReadDataFloat();
     k->m_iFlags = io->ReadDataInteger();
@@ -172,6 +200,7 @@ bool Channel::Load(Kernel*, FileIO* io) {
     m_pKeys->AddUnnamed(k);
     io->ReadCloseElement();
   }
+  delete spare;
   io->ReadCloseElement();
   return true;
 }

@@ -5,6 +5,7 @@
 // m_iCapacity follows the logical growth rules exactly (+10 slots for a named
 // add, +1 for an unnamed one, whenever an add would leave no empty slot).
 // The storage beneath grows geometrically, since nothing can observe it.
+// Unnamed adds all share one "-Unnamed-" text rather than a copy each.
 class NamedList {
  public:
   explicit NamedList(const char* name);
@@ -13,6 +14,12 @@ class NamedList {
   NamedList& operator=(const NamedList&) = delete;
 
   void SetCapacity(int n);
+  // Storage for at least n slots, so that adds up to that many do not
+  // reallocate; m_iCapacity is not changed.
+  void Reserve(int n);
+  // The list as newly constructed with that name, keeping its storage.
+  // For an owner that replaces all its items at once.
+  void Reset(const char* name);
   int AddNamed(void* item, const char* name);
   int AddUnnamed(void* item);
   int Count() const;
@@ -31,6 +38,8 @@ class NamedList {
 
  private:
   int Add(void* item, const char* name, int growth);
+  void Grow(int storage);
+  void ReleaseName(int slot);
   int m_iStorage;   // slots actually allocated, >= m_iCapacity
   int m_iItems;     // non-null items stored
 };
