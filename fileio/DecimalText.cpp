@@ -46,10 +46,87 @@ int DecimalToInt(const char* text, size_t length) {
   return static_cast<int>(v);
 }
 
+namespace {
+
+// Whether the eight bytes are all decimal digits.
+bool EightDigits(uint64_t v) {
+  return (v & 0xF0F0F0F0F0F0F0F0u) == 0x3030303030303030u &&
+         ((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) == 0x3030303030303030u;
+}
+
+// The value of eight digit bytes, the first one highest.
+uint32_t EightDigitsValue(uint64_t v) {
+  v -= 0x3030303030303030u;
+  // Each even byte becomes the value of its digit pair; no byte carries.
+  v = v * 10 + (v >> 8);
+  // The earlier of two neighbours is the higher part: pairs into 16-bit
+  // lanes of four digits, those into one value.
+  const uint64_t pairs = v & 0x00FF00FF00FF00FFu;
+  const uint64_t quads = (pairs * (1 + (uint64_t{100} << 16))) >> 16 & 0x0000FFFF0000FFFFu;
+  return static_cast<uint32_t>((quads * (1 + (uint64_t{10000} << 32))) >> 32);
+}
+
+// The double nearest w * 10^exponent (w below 2^53, |exponent| <= 22) as a
+// float, or false when that double lies exactly halfway between two floats
+// and so might round differently from the text.
+bool NearestFloat(uint64_t w, int exponent, float* out) {
+  // One correctly rounded operation on exact operands gives the double
+  // nearest the text. Rounding that double to float gives the float
+  // nearest the text unless it lies halfway between two floats. (Operands
+  // here stay far from the float subnormal and overflow ranges.)
+  const double exactW = static_cast<double>(w);
+  const double d = exponent < 0 ? exactW / kPow10[-exponent] : exactW * kPow10[exponent];
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  if ((bits & 0x1FFFFFFFu) == 0x10000000u) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
+// The writer's own forms, [-]digits[.digits] of at most 19 digits, or
+// false for anything else.
+bool CommonDecimalToFloat(const unsigned char* p, const unsigned char* end, float* out) {
+  bool negative = false;
+  if (p < end && *p == '-') {
+    negative = true;
+    ++p;
+  }
+  uint64_t w = 0;
+  int digits = 0;
+  for (; p < end && IsDigit(*p) && digits < kMaxDigits; ++p, ++digits) w = w * 10 + (*p - '0');
+  if (digits == 0 || digits == kMaxDigits) return false;
+  int exponent = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    while (end - p >= 8 && digits <= kMaxDigits - 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      if (!EightDigits(v)) break;
+      w = w * 100000000u + EightDigitsValue(v);
+      p += 8;
+      digits += 8;
+      exponent -= 8;
+    }
+    for (; p < end && IsDigit(*p) && digits < kMaxDigits; ++p, ++digits, --exponent)
+      w = w * 10 + (*p - '0');
+  }
+  if (p < end && (IsDigit(*p) || *p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
+  if (w >= kExactInDouble) return false;
+  float f = 0.0f;
+  if (w != 0 && !NearestFloat(w, exponent, &f)) return false;
+  *out = negative ? -f : f;
+  return true;
+}
+
+}  // namespace
+
 float DecimalToFloat(const char* text, size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + length;
   while (p < end && IsSpace(*p)) ++p;
+  float common;
+  if (CommonDecimalToFloat(p, end, &common)) return common;
+
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
@@ -96,19 +173,9 @@ float DecimalToFloat(const char* text, size_t length) {
     w /= 10;
     ++exponent;
   }
-  if (w >= kExactInDouble || exponent < -kMaxPow10 || exponent > kMaxPow10)
+  float f;
+  if (w >= kExactInDouble || exponent < -kMaxPow10 || exponent > kMaxPow10 ||
+      !NearestFloat(w, exponent, &f))
     return SlowDecimalToFloat(text, length);
-
-  // One correctly rounded operation on exact operands gives the double
-  // nearest the text. Rounding that double to float gives the float nearest
-  // the text unless the double lies exactly halfway between two floats;
-  // those rare texts go to strtof_l. (Operands here stay far from the float
-  // subnormal and overflow ranges.)
-  const double exactW = static_cast<double>(w);
-  const double d = exponent < 0 ? exactW / kPow10[-exponent] : exactW * kPow10[exponent];
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  if ((bits & 0x1FFFFFFFu) == 0x10000000u) return SlowDecimalToFloat(text, length);
-  const float f = static_cast<float>(d);
   return negative ? -f : f;
 }
