@@ -155,9 +155,9 @@ bool FXML_FileIO::Load(Kernel* kernel, FileIO*) {
   s.m_fHeight = ReadParameterFloat("height");
   s.m_fLength = ReadParameterFloat("length");
   const int numResources = ReadParameterInt("numresources");
-  char* music = ReadParameter("music");
+  char music[kParameterSize];
+  ReadParameterInto(music);
   CopyText(s.m_szMusic, sizeof s.m_szMusic, music);
-  delete[] music;
 
   ReadOpenElement("rootnode");
   if (!LoadNode(kernel->m_pRootNode, nullptr, 1)) return false;
@@ -182,8 +182,10 @@ bool FXML_FileIO::Load(Kernel* kernel, FileIO*) {
 bool FXML_FileIO::LoadNode(BasePlugin* node, BasePlugin* parent, int level) {
   if (level > kMaxNodeLevels) return false;
   ReadOpenElement("node");
-  char* name = ReadParameter("name");
-  char* classId = ReadParameter("type");
+  char name[kParameterSize];
+  char classId[kParameterSize];
+  ReadParameterInto(name);
+  ReadParameterInto(classId);
   const float from = ReadParameterFloat("from");
   const float to = ReadParameterFloat("to");
   if (!node && !m_bFailed) {
@@ -204,8 +206,6 @@ bool FXML_FileIO::LoadNode(BasePlugin* node, BasePlugin* parent, int level) {
       if (parent && parent->m_pChildren) parent->m_pChildren->AddUnnamed(node);
     }
   }
-  delete[] name;
-  delete[] classId;
   if (!node || m_bFailed) return false;
 
   ReadOpenElement("channels");
@@ -236,7 +236,8 @@ bool FXML_FileIO::LoadEntries(Slot* (&slots)[N], const char* countName) {
   const int count = ReadParameterInt(countName);
   for (int i = 0; i < count && !m_bFailed; ++i) {
     ReadOpenElement("node");
-    delete[] ReadParameter("name");
+    char discard[kParameterSize];
+    ReadParameterInto(discard);  // the stored name is not used
     const int index = ReadParameterInt("index");
     if (m_bFailed || index < 0 || index >= N || !slots[index]) return false;
     ReadBeginCustomData();
@@ -257,9 +258,9 @@ bool FXML_FileIO::LoadParameterEntries(BasePlugin* owner) {
 
 bool FXML_FileIO::LoadResource(BaseResource* resource) {
   ReadOpenElement("resource");
-  char* name = ReadParameter("name");
+  char name[kParameterSize];
+  ReadParameterInto(name);
   resource->SetName(name);
-  delete[] name;
   ReadParameterInt("size");  // informational: the data items carry the length
   ReadOpenElement("parameters");
   if (!LoadParameterEntries(resource)) return false;

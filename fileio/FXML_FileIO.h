@@ -23,6 +23,8 @@ class FXML_FileIO : public FileIO {
   // Node levels Load accepts (the root is level 1): as deep as Save can
   // write back within the writer's element stack.
   static constexpr int kMaxNodeLevels = 47;
+  // Bytes of the text ReadParameter returns: at most 511 decoded bytes.
+  static constexpr int kParameterSize = 512;
   static constexpr char kFirstLine[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
   FXML_FileIO();
@@ -86,6 +88,8 @@ class FXML_FileIO : public FileIO {
   R Scan(R failed, Op op);
   // The document's first line; false without a stream.
   bool ReadFirstLine();
+  // ReadParameter into the caller's buffer of kParameterSize bytes.
+  void ReadParameterInto(char* out);
 
   // ---- document ----
   bool LoadNode(BasePlugin* node, BasePlugin* parent, int level);

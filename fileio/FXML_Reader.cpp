@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kUntilBuffer = 256;  // ReadUntil's buffer
 constexpr int kUntilLimit = 250;   // bytes ReadUntil stores at most
-constexpr int kParameterBuffer = 512;
+constexpr int kParameterBuffer = FXML_FileIO::kParameterSize;
 
 int HexDigitValue(int c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -441,9 +441,14 @@ void FXML_FileIO::ReadCloseElement() {
 void FXML_FileIO::ReadBeginCustomData() { ReadOpenElement("customdata"); }
 void FXML_FileIO::ReadEndCustomData() { ReadCloseElement(); }
 
+void FXML_FileIO::ReadParameterInto(char* out) {
+  out[0] = '\0';
+  Scan(0, [out](auto& b) { return ParameterLine(b, out); });
+}
+
 char* FXML_FileIO::ReadParameter(const char*) {
   char* value = new char[kParameterBuffer]();
-  Scan(0, [value](auto& b) { return ParameterLine(b, value); });
+  ReadParameterInto(value);
   return value;
 }
 
@@ -452,7 +457,6 @@ char* FXML_FileIO::ReadParameter(const char*) {
 float FXML_FileIO::ReadParameterFloat(const char*) {
   char text[kParameterBuffer];
   const int n = Scan(0, [&text](auto& b) { return ParameterLine(b, text); });
-  text[n] = '\0';
   return DecimalToFloat(text, static_cast<size_t>(n));
 }
 

@@ -7,19 +7,22 @@
 namespace {
 // The name of every unnamed item; never released.
 char kUnnamed[] = "-Unnamed-";
-constexpr int kInitialStorage = 4;
 }  // namespace
 
 NamedList::NamedList(const char* name)
-    : m_ppszItemNames(new char*[kInitialStorage]()), m_ppItems(new void*[kInitialStorage]()),
-      m_iCount(0), m_iCapacity(1), m_iStorage(kInitialStorage), m_iItems(0) {
+    : m_ppszItemNames(m_InlineNames), m_ppItems(m_InlineItems), m_iCount(0), m_iCapacity(1),
+      m_iStorage(kInlineSlots), m_iItems(0), m_InlineNames(), m_InlineItems() {
   CopyText(m_szName, sizeof m_szName, name);
 }
 
 NamedList::~NamedList() {
   for (int i = 0; i < m_iStorage; ++i) ReleaseName(i);
-  delete[] m_ppszItemNames;
-  delete[] m_ppItems;
+  ReleaseArrays();
+}
+
+void NamedList::ReleaseArrays() {
+  if (m_ppszItemNames != m_InlineNames) delete[] m_ppszItemNames;
+  if (m_ppItems != m_InlineItems) delete[] m_ppItems;
 }
 
 void NamedList::ReleaseName(int slot) {
@@ -35,8 +38,7 @@ void NamedList::Grow(int storage) {
   std::memcpy(names, m_ppszItemNames, sizeof(char*) * keep);
   std::memcpy(items, m_ppItems, sizeof(void*) * keep);
   for (int i = keep; i < m_iStorage; ++i) ReleaseName(i);
-  delete[] m_ppszItemNames;
-  delete[] m_ppItems;
+  ReleaseArrays();
   m_ppszItemNames = names;
   m_ppItems = items;
   m_iStorage = storage;

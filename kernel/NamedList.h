@@ -4,7 +4,9 @@
 //
 // m_iCapacity follows the logical growth rules exactly (+10 slots for a named
 // add, +1 for an unnamed one, whenever an add would leave no empty slot).
-// The storage beneath grows geometrically, since nothing can observe it.
+// The storage beneath grows geometrically, since nothing can observe it;
+// its first slots lie in the list object itself, so a short list (a
+// channel's keys, a node's children) costs no allocation beyond the object.
 // Unnamed adds all share one "-Unnamed-" text rather than a copy each.
 class NamedList {
  public:
@@ -40,6 +42,10 @@ class NamedList {
   int Add(void* item, const char* name, int growth);
   void Grow(int storage);
   void ReleaseName(int slot);
+  void ReleaseArrays();
+  static constexpr int kInlineSlots = 8;
   int m_iStorage;   // slots actually allocated, >= m_iCapacity
   int m_iItems;     // non-null items stored
+  char* m_InlineNames[kInlineSlots];
+  void* m_InlineItems[kInlineSlots];
 };
