@@ -48,14 +48,8 @@ int DecimalToInt(const char* text, size_t length) {
 
 namespace {
 
-// Whether the eight bytes are all decimal digits.
-bool EightDigits(uint64_t v) {
-  return (v & 0xF0F0F0F0F0F0F0F0u) == 0x3030303030303030u &&
-         ((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) == 0x3030303030303030u;
-}
-
 // The value of eight digit bytes, the first one highest.
-uint32_t EightDigitsValue(uint64_t v) {
+inline uint32_t EightDigitsValue(uint64_t v) {
   v -= 0x3030303030303030u;
   // Each even byte becomes the value of its digit pair; no byte carries.
   v = v * 10 + (v >> 8);
@@ -66,15 +60,37 @@ uint32_t EightDigitsValue(uint64_t v) {
   return static_cast<uint32_t>((quads * (1 + (uint64_t{10000} << 32))) >> 32);
 }
 
+constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits that lead the eight bytes at p (up to all eight): their
+// count, and their value in *value. Without a loop over the digits, so
+// that texts of varying length cost no mispredicted branches.
+inline int LeadingDigits(const unsigned char* p, uint32_t* value) {
+  constexpr uint64_t kZeros = 0x3030303030303030u;
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  const uint64_t x = v ^ kZeros;  // digits become 0 to 9
+  // Bit 7 of each byte that is not a digit (no byte carries into the next).
+  const uint64_t other = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+  const int n = other ? __builtin_ctzll(other) >> 3 : 8;
+  *value = 0;
+  if (n == 0) return 0;
+  // The digits moved up to the last places, '0's before them.
+  const int shift = 8 * (8 - n);
+  const uint64_t aligned = (v << shift) | (kZeros & ((uint64_t{1} << shift) - 1));
+  *value = EightDigitsValue(aligned);
+  return n;
+}
+
 // The double nearest w * 10^exponent (w below 2^53, |exponent| <= 22) as a
 // float, or false when that double lies exactly halfway between two floats
 // and so might round differently from the text.
-bool NearestFloat(uint64_t w, int exponent, float* out) {
+inline bool NearestFloat(uint64_t w, int exponent, float* out) {
   // One correctly rounded operation on exact operands gives the double
   // nearest the text. Rounding that double to float gives the float
   // nearest the text unless it lies halfway between two floats. (Operands
   // here stay far from the float subnormal and overflow ranges.)
-  const double exactW = static_cast<double>(w);
+  const double exactW = static_cast<double>(static_cast<int64_t>(w));  // exact: w < 2^53
   const double d = exponent < 0 ? exactW / kPow10[-exponent] : exactW * kPow10[exponent];
   uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
@@ -83,34 +99,44 @@ bool NearestFloat(uint64_t w, int exponent, float* out) {
   return true;
 }
 
-// The writer's own forms, [-]digits[.digits] of at most 19 digits, or
-// false for anything else.
-bool CommonDecimalToFloat(const unsigned char* p, const unsigned char* end, float* out) {
-  bool negative = false;
-  if (p < end && *p == '-') {
-    negative = true;
-    ++p;
+// The writer's own forms: [-]digits[.digits] with at most 11 digits
+// before the point and at most 8 after it, eight bytes or more after the
+// sign; false for anything else. No loop over the digits, so texts of
+// varying length cost no mispredicted branches.
+inline bool CommonDecimalToFloat(const unsigned char* p, const unsigned char* end, float* out) {
+  const bool negative = p < end && *p == '-';
+  p += negative;
+  if (end - p < 8) return false;
+  uint32_t part;
+  int n = LeadingDigits(p, &part);
+  if (n == 0) return false;
+  p += n;
+  uint64_t w = part;
+  if (n == 8) {  // a longer whole part, such as a range of 100000000
+    if (end - p < 8) return false;
+    const int more = LeadingDigits(p, &part);
+    if (more > 3) return false;
+    w = w * kPow10Int[more] + part;
+    p += more;
   }
-  uint64_t w = 0;
-  int digits = 0;
-  for (; p < end && IsDigit(*p) && digits < kMaxDigits; ++p, ++digits) w = w * 10 + (*p - '0');
-  if (digits == 0 || digits == kMaxDigits) return false;
   int exponent = 0;
   if (p < end && *p == '.') {
     ++p;
-    while (end - p >= 8 && digits <= kMaxDigits - 8) {
-      uint64_t v;
-      std::memcpy(&v, p, 8);
-      if (!EightDigits(v)) break;
-      w = w * 100000000u + EightDigitsValue(v);
-      p += 8;
-      digits += 8;
-      exponent -= 8;
+    if (end - p >= 8) {
+      const int m = LeadingDigits(p, &part);
+      w = w * kPow10Int[m] + part;
+      p += m;
+      exponent = -m;
+    } else {
+      for (; p < end && IsDigit(*p); ++p, --exponent) w = w * 10 + static_cast<uint64_t>(*p - '0');
     }
-    for (; p < end && IsDigit(*p) && digits < kMaxDigits; ++p, ++digits, --exponent)
-      w = w * 10 + (*p - '0');
   }
   if (p < end && (IsDigit(*p) || *p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
+  // Trailing zeros only scale (at most 19 digits here: w fits).
+  while (w >= kExactInDouble && w % 10 == 0) {
+    w /= 10;
+    ++exponent;
+  }
   if (w >= kExactInDouble) return false;
   float f = 0.0f;
   if (w != 0 && !NearestFloat(w, exponent, &f)) return false;

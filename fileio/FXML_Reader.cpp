@@ -174,17 +174,51 @@ class StreamBytes {
 
 // ------------------------------------------------ in place
 
-// Whether n bytes at a equal the literal b; 8 at a time.
-inline bool SameBytes(const unsigned char* a, const char* b, int n) {
-  for (; n >= 8; a += 8, b += 8, n -= 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
+// The in-place path runs once per line of the document: its helpers are
+// always inlined, so that literal lengths and bytes are constants.
+#define FXML_INLINE inline __attribute__((always_inline))
+
+template <class T>
+FXML_INLINE T Load(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Non-zero where the N bytes at a differ from the literal b.
+template <int N>
+FXML_INLINE uint64_t Difference(const unsigned char* a, const char* b) {
+  if constexpr (N >= 8)
+    return (Load<uint64_t>(a) ^ Load<uint64_t>(b)) | Difference<N - 8>(a + 8, b + 8);
+  else if constexpr (N >= 4)
+    return (Load<uint32_t>(a) ^ Load<uint32_t>(b)) | Difference<N - 4>(a + 4, b + 4);
+  else if constexpr (N >= 2)
+    return (Load<uint16_t>(a) ^ Load<uint16_t>(b)) | Difference<N - 2>(a + 2, b + 2);
+  else if constexpr (N == 1)
+    return *a ^ static_cast<unsigned char>(*b);
+  else
+    return 0;
+}
+
+// The index of the first byte equal to c in d[from, to), or to: eight
+// bytes at a time, so that names and values of varying length cost no
+// mispredicted branch per byte.
+FXML_INLINE int FindByte(const unsigned char* d, int from, int to, unsigned char c) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  const uint64_t pattern = kOnes * c;
+  int p = from;
+  for (; to - p >= 8; p += 8) {
+    uint64_t w;
+    std::memcpy(&w, d + p, 8);
+    const uint64_t x = w ^ pattern;  // zero where the byte is c
+    // The lowest flagged byte is exactly the first zero byte.
+    const uint64_t zero = (x - kOnes) & ~x & kHighs;
+    if (zero) return p + (__builtin_ctzll(zero) >> 3);
   }
-  for (; n > 0; ++a, ++b, --n)
-    if (*a != static_cast<unsigned char>(*b)) return false;
-  return true;
+  for (; p < to; ++p)
+    if (d[p] == c) return p;
+  return to;
 }
 
 // Starts only at a position inside [0, end]: 0 <= pos <= end throughout.
@@ -197,24 +231,27 @@ class InPlaceBytes {
     return stream->m_pData && stream->m_iPosition >= 0 && stream->m_iPosition <= stream->m_iSize;
   }
 
-  void SkipBlanks() {
+  FXML_INLINE void SkipBlanks() {
     if (failed) return;
     constexpr uint64_t kTabs = 0x0909090909090909u;
     while (end - pos >= 8) {
-      uint64_t w;
-      std::memcpy(&w, d + pos, 8);
-      if (w != kTabs) break;
+      const uint64_t other = Load<uint64_t>(d + pos) ^ kTabs;  // zero bytes are tabs
+      if (other) {
+        pos += __builtin_ctzll(other) >> 3;  // to the first byte that is not a tab
+        break;
+      }
       pos += 8;
     }
+    // Spaces, and the last bytes of the data.
     while (pos < end && (d[pos] == '\t' || d[pos] == ' ')) ++pos;
     if (pos >= end) failed = true;
   }
 
   template <int N>
-  bool Expect(const char (&literal)[N]) {
+  FXML_INLINE bool Expect(const char (&literal)[N]) {
     constexpr int n = N - 1;
     if (failed) return false;
-    if (end - pos >= n && SameBytes(d + pos, literal, n)) {
+    if (end - pos >= n && Difference<n>(d + pos, literal) == 0) {
       pos += n;
       return true;
     }
@@ -233,7 +270,7 @@ class InPlaceBytes {
   // Every byte consumed before the delimiter is stored, so what is stored
   // lies in place from the start; out is not needed.
   template <int N>
-  Span ReadUntil(const char (&delimiter)[N], char*) {
+  FXML_INLINE Span ReadUntil(const char (&delimiter)[N], char*) {
     constexpr int rest = N - 2;
     const unsigned char first = static_cast<unsigned char>(delimiter[0]);
     const int start = pos;
@@ -241,15 +278,14 @@ class InPlaceBytes {
     if (failed) return span;
     const int limit = end - start < kUntilLimit ? end : start + kUntilLimit;
     int p = start;
-    for (; p < limit; ++p) {
-      if (d[p] != first) continue;
+    for (; (p = FindByte(d, p, limit, first)) < limit; ++p) {
       if (end - (p + 1) < rest) {  // the data ends inside the look-ahead
         span.length = p - start;
         pos = end;
         failed = true;
         return span;
       }
-      if (SameBytes(d + p + 1, delimiter + 1, rest)) {
+      if (Difference<rest>(d + p + 1, delimiter + 1) == 0) {
         span.length = p - start;
         pos = p + 1 + rest;
         return span;

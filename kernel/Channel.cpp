@@ -1,6 +1,5 @@
 #include "kernel/Channel.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <typeinfo>
@@ -8,6 +7,7 @@
 #include "kernel/FileIO.h"
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
+#include "kernel/Text.h"
 
 namespace {
 // "channel keys '<name>'", cut to the list's 63 characters.
@@ -135,7 +135,7 @@ void Channel::SetKey(float time, float value, float tension, float continuity, f
 void Channel::SetOptionLabel(int index, const char* text) {
   if (index < 0) index = 0;
   if (index > 31) index = 31;
-  std::snprintf(m_szOptionLabels[index], sizeof m_szOptionLabels[index], "%s", text ? text : "");
+  CopyText(m_szOptionLabels[index], sizeof m_szOptionLabels[index], text);
 }
 
 bool Channel::Save(Kernel*, FileIO* io) {

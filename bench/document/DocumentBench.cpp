@@ -241,15 +241,35 @@ void BM_ResourceSave(benchmark::State& state) {
   SaveFrom(state, k);
 }
 
-BENCHMARK(BM_StructureLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StructurePugixmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StructureLoadByteCalls)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_StructureSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ResourceLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ResourcePugixmlParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ResourceLoadByteCalls)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ResourceSave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StructureLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructurePugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureLoadByteCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StructureSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourceLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourcePugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourceLoadByteCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourceSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 BENCHMARK_MAIN();
+namespace {
+void BM_TmpObjectFloor(benchmark::State& state) {
+  Kernel* kernel = LoadingKernel(true);
+  for (auto _ : state) {
+    for (int n = 0; n < 401; ++n) {
+      BasePlugin* node = kernel->CreateObject("oTST", "x");
+      kernel->m_pRootNode->m_pChildren->AddUnnamed(node);
+      for (Channel* ch : node->m_pChannels) {
+        if (!ch) continue;
+        for (int k = 0; k < 3; ++k) ch->m_pKeys->AddUnnamed(new Keyframe());
+      }
+    }
+    state.PauseTiming();
+    ResetKernel(kernel);
+    state.ResumeTiming();
+  }
+  DiscardKernel(kernel);
+}
+BENCHMARK(BM_TmpObjectFloor)->Unit(benchmark::kMillisecond);
+}
