@@ -131,34 +131,92 @@ Kernel* LoadingKernel(bool testClasses) {
   return k;
 }
 
-bool LoadOnce(Kernel* kernel, BaseFile* file) {
-  FXML_FileIO io;
-  io.SetStream(file);
-  return io.Load(kernel, nullptr);
-}
+// Our load and pugixml's parse of one text, side by side. Each timed load
+// or parse follows one untimed run of the other and its release, so both
+// start on the same heap history.
+class Contest {
+ public:
+  Contest(const std::string& text, bool testClasses)
+      : m_text(text), m_kernel(LoadingKernel(testClasses)), m_buffer(text.size()) {}
+  ~Contest() { DiscardKernel(m_kernel); }
 
-// The player's path: a memory file over the zero-terminated text.
-void LoadFromMemory(benchmark::State& state, const std::string& text, bool testClasses) {
-  Kernel* kernel = LoadingKernel(testClasses);
-  MemoryFileSystem fs;
-  {
-    BaseFile* warm = fs.Open(text.c_str());
-    if (!LoadOnce(kernel, warm)) state.SkipWithError("document did not load");
-    delete warm;
-    ResetKernel(kernel);
-  }
-  for (auto _ : state) {
-    BaseFile* file = fs.Open(text.c_str());
-    if (!LoadOnce(kernel, file)) state.SkipWithError("document did not load");
-    state.PauseTiming();
+  // The player's path: a memory file over the zero-terminated text.
+  bool Load() {
+    BaseFile* file = m_fs.Open(m_text.c_str());
+    FXML_FileIO io;
+    io.SetStream(file);
+    const bool ok = io.Load(m_kernel, nullptr);
     delete file;
-    ResetKernel(kernel);
-    state.ResumeTiming();
+    return ok;
   }
+  void ReleaseLoad() { ResetKernel(m_kernel); }
+
+  // pugixml's own tree from the same bytes, parsed in place with its
+  // default flags (character references decoded), from a fresh copy.
+  void PrepareParse() { std::memcpy(m_buffer.data(), m_text.data(), m_text.size()); }
+  bool Parse() {
+    return m_doc.load_buffer_inplace(m_buffer.data(), m_buffer.size(), pugi::parse_default,
+                                     pugi::encoding_utf8);
+  }
+  void ReleaseParse() { m_doc.reset(); }
+
+  bool RunLoad() {
+    const bool ok = Load();
+    ReleaseLoad();
+    return ok;
+  }
+  bool RunParse() {
+    PrepareParse();
+    const bool ok = Parse();
+    ReleaseParse();
+    return ok;
+  }
+
+  BasePlugin* Root() { return m_kernel->m_pRootNode; }
+
+ private:
+  const std::string& m_text;
+  Kernel* m_kernel;
+  MemoryFileSystem m_fs;
+  std::vector<char> m_buffer;
+  pugi::xml_document m_doc;
+};
+
+void Report(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
   state.counters["document_MB"] = static_cast<double>(text.size()) / 1e6;
-  DiscardKernel(kernel);
+}
+
+void OurLoad(benchmark::State& state, const std::string& text, bool testClasses) {
+  Contest c(text, testClasses);
+  if (!c.RunParse() || !c.RunLoad()) state.SkipWithError("document did not load");
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.RunParse();
+    state.ResumeTiming();
+    if (!c.Load()) state.SkipWithError("document did not load");
+    state.PauseTiming();
+    c.ReleaseLoad();
+    state.ResumeTiming();
+  }
+  Report(state, text);
+}
+
+void PugixmlParse(benchmark::State& state, const std::string& text, bool testClasses) {
+  Contest c(text, testClasses);
+  if (!c.RunLoad() || !c.RunParse()) state.SkipWithError("pugixml did not parse");
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.RunLoad();
+    c.PrepareParse();
+    state.ResumeTiming();
+    if (!c.Parse()) state.SkipWithError("pugixml did not parse");
+    state.PauseTiming();
+    c.ReleaseParse();
+    state.ResumeTiming();
+  }
+  Report(state, text);
 }
 
 // A file class the scanner does not know, so every byte goes through ReadByte.
@@ -171,37 +229,15 @@ void LoadByCalls(benchmark::State& state, const std::string& text, bool testClas
   Kernel* kernel = LoadingKernel(testClasses);
   for (auto _ : state) {
     CallPerByteFile file(nullptr, text.c_str());
-    if (!LoadOnce(kernel, &file)) state.SkipWithError("document did not load");
+    FXML_FileIO io;
+    io.SetStream(&file);
+    if (!io.Load(kernel, nullptr)) state.SkipWithError("document did not load");
     state.PauseTiming();
     ResetKernel(kernel);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(text.size()));
-}
-
-// pugixml's own tree from the same bytes, parsed in place (default flags:
-// character references decoded). The copy it parses is refreshed untimed.
-void ParseWithPugixml(benchmark::State& state, const std::string& text) {
-  std::vector<char> buffer(text.size());
-  pugi::xml_document doc;
-  auto parse = [&] {
-    return doc.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default,
-                                   pugi::encoding_utf8);
-  };
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (!parse()) state.SkipWithError("pugixml did not parse");
-  for (auto _ : state) {
-    state.PauseTiming();
-    doc.reset();
-    std::memcpy(buffer.data(), text.data(), text.size());
-    state.ResumeTiming();
-    pugi::xml_parse_result r = parse();
-    if (!r) state.SkipWithError("pugixml did not parse");
-    benchmark::DoNotOptimize(doc.first_child());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(text.size()));
+  Report(state, text);
+  DiscardKernel(kernel);
 }
 
 void SaveFrom(benchmark::State& state, Kernel* kernel) {
@@ -216,13 +252,15 @@ void SaveFrom(benchmark::State& state, Kernel* kernel) {
 }
 
 void BM_StructureLoad(benchmark::State& state) {
-  LoadFromMemory(state, StructureText(), true);
+  OurLoad(state, StructureText(), true);
   Kernel* k = LoadingKernel(true);
   LoadDocument(k, StructureText());
   state.counters["nodes"] = CountNodes(k->m_pRootNode);
   DiscardKernel(k);
 }
-void BM_StructurePugixmlParse(benchmark::State& state) { ParseWithPugixml(state, StructureText()); }
+void BM_StructurePugixmlParse(benchmark::State& state) {
+  PugixmlParse(state, StructureText(), true);
+}
 void BM_StructureLoadByteCalls(benchmark::State& state) {
   LoadByCalls(state, StructureText(), true);
 }
@@ -232,8 +270,8 @@ void BM_StructureSave(benchmark::State& state) {
   SaveFrom(state, k);
 }
 
-void BM_ResourceLoad(benchmark::State& state) { LoadFromMemory(state, LargeText(), false); }
-void BM_ResourcePugixmlParse(benchmark::State& state) { ParseWithPugixml(state, LargeText()); }
+void BM_ResourceLoad(benchmark::State& state) { OurLoad(state, LargeText(), false); }
+void BM_ResourcePugixmlParse(benchmark::State& state) { PugixmlParse(state, LargeText(), false); }
 void BM_ResourceLoadByteCalls(benchmark::State& state) { LoadByCalls(state, LargeText(), false); }
 void BM_ResourceSave(benchmark::State& state) {
   Kernel* k = NewTestKernel();
@@ -253,23 +291,3 @@ BENCHMARK(BM_ResourceSave)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
-namespace {
-void BM_TmpObjectFloor(benchmark::State& state) {
-  Kernel* kernel = LoadingKernel(true);
-  for (auto _ : state) {
-    for (int n = 0; n < 401; ++n) {
-      BasePlugin* node = kernel->CreateObject("oTST", "x");
-      kernel->m_pRootNode->m_pChildren->AddUnnamed(node);
-      for (Channel* ch : node->m_pChannels) {
-        if (!ch) continue;
-        for (int k = 0; k < 3; ++k) ch->m_pKeys->AddUnnamed(new Keyframe());
-      }
-    }
-    state.PauseTiming();
-    ResetKernel(kernel);
-    state.ResumeTiming();
-  }
-  DiscardKernel(kernel);
-}
-BENCHMARK(BM_TmpObjectFloor)->Unit(benchmark::kMillisecond);
-}
