@@ -19,6 +19,9 @@ namespace {
 constexpr int kUntilBuffer = 256;  // ReadUntil's buffer
 constexpr int kUntilLimit = 250;   // bytes ReadUntil stores at most
 constexpr int kParameterBuffer = FXML_FileIO::kParameterSize;
+// What follows a data line's name, and what ends its value.
+constexpr char kValueSeparator[] = "\" value=\"";
+constexpr char kLineEnd[] = "\"/>\n";
 
 int HexDigitValue(int c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -155,6 +158,11 @@ class StreamBytes {
     }
   }
 
+  // No shortcuts through the stream: every line takes the general steps.
+  template <int N>
+  bool DataLineAtOnce(const char (&)[N], Span*) { return false; }
+  bool ElementLineAtOnce(bool) { return false; }
+
   int Remaining() const { return end - pos; }
   void Finish() {}  // the stream moved with every byte
 
@@ -269,6 +277,9 @@ class InPlaceBytes {
 
   // Every byte consumed before the delimiter is stored, so what is stored
   // lies in place from the start; out is not needed.
+  // Where ReadUntil from start stops looking: 250 bytes on, or the end.
+  FXML_INLINE int Limit(int start) const { return end - start < kUntilLimit ? end : start + kUntilLimit; }
+
   template <int N>
   FXML_INLINE Span ReadUntil(const char (&delimiter)[N], char*) {
     constexpr int rest = N - 2;
@@ -276,7 +287,7 @@ class InPlaceBytes {
     const int start = pos;
     Span span{reinterpret_cast<const char*>(d) + start, 0};
     if (failed) return span;
-    const int limit = end - start < kUntilLimit ? end : start + kUntilLimit;
+    const int limit = Limit(start);
     int p = start;
     for (; (p = FindByte(d, p, limit, first)) < limit; ++p) {
       if (end - (p + 1) < rest) {  // the data ends inside the look-ahead
@@ -358,6 +369,41 @@ class InPlaceBytes {
     pos = static_cast<int>(p - d);
   }
 
+  // Shortcuts for the lines as the writer writes them. Each checks the
+  // line's whole shape within the limits of the general steps (SkipBlanks
+  // done): a data line, lineStart, the name, the value separator, the value
+  // and the line end; an element line, "<" or "</", the name and ">\n".
+  // Such a line is consumed exactly as the general steps would; any other
+  // is left untouched, for them to take.
+  template <int N>
+  FXML_INLINE bool DataLineAtOnce(const char (&lineStart)[N], Span* value) {
+    constexpr int n = N - 1;
+    if (failed || end - pos < n) return false;
+    if (Difference<n>(d + pos, lineStart) != 0) return false;
+    const int nameStart = pos + n;
+    const int q = FindByte(d, nameStart, Limit(nameStart), '"');
+    if (q >= Limit(nameStart) || end - (q + 1) < 8 ||
+        Difference<8>(d + q + 1, kValueSeparator + 1) != 0)
+      return false;
+    const int valueStart = q + 9;
+    const int r = FindByte(d, valueStart, Limit(valueStart), '"');
+    if (r >= Limit(valueStart) || end - (r + 1) < 3 || Difference<3>(d + r + 1, kLineEnd + 1) != 0)
+      return false;
+    *value = Span{reinterpret_cast<const char*>(d) + valueStart, r - valueStart};
+    pos = r + 4;
+    return true;
+  }
+
+  FXML_INLINE bool ElementLineAtOnce(bool closing) {
+    const int open = closing ? 2 : 1;
+    if (failed || end - pos < open || d[pos] != '<' || (closing && d[pos + 1] != '/')) return false;
+    const int nameStart = pos + open;
+    const int q = FindByte(d, nameStart, Limit(nameStart), '>');
+    if (q >= Limit(nameStart) || end - (q + 1) < 1 || d[q + 1] != '\n') return false;
+    pos = q + 2;
+    return true;
+  }
+
   int Remaining() const { return end - pos; }
   // Seek with whence 0 on these classes only sets the position.
   void Finish() { m_pStream->m_iPosition = pos; }
@@ -378,6 +424,7 @@ template <class Bytes>
 void ElementLine(Bytes& b, bool closing) {
   char discard[kUntilBuffer];
   b.SkipBlanks();
+  if (b.ElementLineAtOnce(closing)) return;
   if (closing)
     b.Expect("</");
   else
@@ -391,7 +438,7 @@ int ParameterLine(Bytes& b, char* out) {
   char discard[kUntilBuffer];
   b.SkipBlanks();
   b.Expect("<parameter name=\"");
-  b.ReadUntil("\" value=\"", discard);
+  b.ReadUntil(kValueSeparator, discard);
   const int n = b.ParameterValue(out);
   out[n] = '\0';
   b.Expect("/>\n");
@@ -403,9 +450,11 @@ template <class Bytes, int N>
 Span DataLine(Bytes& b, const char (&lineStart)[N], char* out) {
   char discard[kUntilBuffer];
   b.SkipBlanks();
+  Span value;
+  if (b.DataLineAtOnce(lineStart, &value)) return value;
   b.Expect(lineStart);
-  b.ReadUntil("\" value=\"", discard);
-  return b.ReadUntil("\"/>\n", out);
+  b.ReadUntil(kValueSeparator, discard);
+  return b.ReadUntil(kLineEnd, out);
 }
 
 template <class Bytes>
@@ -413,7 +462,7 @@ unsigned char* StringLine(Bytes& b, int length) {
   char discard[kUntilBuffer];
   b.SkipBlanks();
   b.Expect("<data type=\"string\" name=\"");
-  b.ReadUntil("\" value=\"", discard);
+  b.ReadUntil(kValueSeparator, discard);
   if (b.failed) return nullptr;
   if (length < 0) length = 0;
   // Every stored byte takes at least one byte of text: a longer length is
