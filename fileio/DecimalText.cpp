@@ -62,16 +62,28 @@ inline uint32_t EightDigitsValue(uint64_t v) {
 
 constexpr uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+constexpr uint64_t kZeros = 0x3030303030303030u;
+
+template <class T>
+T Load(const unsigned char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Bit 7 of each of the eight bytes that is not a digit (no byte carries
+// into the next).
+inline uint64_t NonDigits(uint64_t v) {
+  const uint64_t x = v ^ kZeros;  // digits become 0 to 9
+  return (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+}
+
 // The digits that lead the eight bytes at p (up to all eight): their
 // count, and their value in *value. Without a loop over the digits, so
 // that texts of varying length cost no mispredicted branches.
 inline int LeadingDigits(const unsigned char* p, uint32_t* value) {
-  constexpr uint64_t kZeros = 0x3030303030303030u;
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  const uint64_t x = v ^ kZeros;  // digits become 0 to 9
-  // Bit 7 of each byte that is not a digit (no byte carries into the next).
-  const uint64_t other = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+  const uint64_t v = Load<uint64_t>(p);
+  const uint64_t other = NonDigits(v);
   const int n = other ? __builtin_ctzll(other) >> 3 : 8;
   *value = 0;
   if (n == 0) return 0;
@@ -96,6 +108,28 @@ inline bool NearestFloat(uint64_t w, int exponent, float* out) {
   std::memcpy(&bits, &d, sizeof bits);
   if ((bits & 0x1FFFFFFFu) == 0x10000000u) return false;
   *out = static_cast<float>(d);
+  return true;
+}
+
+// The writer's "%1.8f" form exactly, [-]d.dddddddd with 1 to 7 digits
+// before the point and nothing after the eighth decimal; false for
+// anything else.
+inline bool EightDecimalsToFloat(const unsigned char* p, size_t length, float* out) {
+  const bool negative = length > 0 && *p == '-';
+  p += negative;
+  length -= negative;
+  if (length < 10 || length > 16 || p[length - 9] != '.') return false;
+  const int whole = static_cast<int>(length) - 9;
+  const uint64_t head = Load<uint64_t>(p);
+  const uint64_t fraction = Load<uint64_t>(p + length - 8);
+  if ((NonDigits(head) & ((uint64_t{1} << (8 * whole)) - 1)) != 0 || NonDigits(fraction) != 0)
+    return false;
+  const int shift = 8 * (8 - whole);  // the digits moved up to the last places
+  const uint64_t wholeValue = EightDigitsValue((head << shift) | (kZeros & ((uint64_t{1} << shift) - 1)));
+  const uint64_t w = wholeValue * 100000000u + EightDigitsValue(fraction);
+  float f = 0.0f;
+  if (w != 0 && !NearestFloat(w, -8, &f)) return false;
+  *out = negative ? -f : f;
   return true;
 }
 
@@ -149,8 +183,9 @@ inline bool CommonDecimalToFloat(const unsigned char* p, const unsigned char* en
 float DecimalToFloat(const char* text, size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + length;
-  while (p < end && IsSpace(*p)) ++p;
   float common;
+  if (EightDecimalsToFloat(p, length, &common)) return common;
+  while (p < end && IsSpace(*p)) ++p;
   if (CommonDecimalToFloat(p, end, &common)) return common;
 
   bool negative = false;

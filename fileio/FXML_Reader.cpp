@@ -208,32 +208,32 @@ FXML_INLINE uint64_t Difference(const unsigned char* a, const char* b) {
     return 0;
 }
 
-// The index of the first byte equal to c in d[from, to), or to: eight
-// bytes at a time, so that names and values of varying length cost no
-// mispredicted branch per byte.
-FXML_INLINE int FindByte(const unsigned char* d, int from, int to, unsigned char c) {
+// The first byte equal to c in [from, to), or to: eight bytes at a time,
+// so that names and values of varying length cost no mispredicted branch
+// per byte.
+FXML_INLINE const unsigned char* FindByte(const unsigned char* from, const unsigned char* to,
+                                          unsigned char c) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHighs = 0x8080808080808080u;
   const uint64_t pattern = kOnes * c;
-  int p = from;
+  const unsigned char* p = from;
   for (; to - p >= 8; p += 8) {
-    uint64_t w;
-    std::memcpy(&w, d + p, 8);
-    const uint64_t x = w ^ pattern;  // zero where the byte is c
+    const uint64_t x = Load<uint64_t>(p) ^ pattern;  // zero where the byte is c
     // The lowest flagged byte is exactly the first zero byte.
     const uint64_t zero = (x - kOnes) & ~x & kHighs;
     if (zero) return p + (__builtin_ctzll(zero) >> 3);
   }
   for (; p < to; ++p)
-    if (d[p] == c) return p;
+    if (*p == c) return p;
   return to;
 }
 
-// Starts only at a position inside [0, end]: 0 <= pos <= end throughout.
+// Starts only at a position inside the data: p stays within [data, end].
 class InPlaceBytes {
  public:
   explicit InPlaceBytes(BaseFile* stream)
-      : m_pStream(stream), d(stream->m_pData), pos(stream->m_iPosition), end(stream->m_iSize) {}
+      : m_pStream(stream), m_pData(stream->m_pData), p(m_pData + stream->m_iPosition),
+        end(m_pData + stream->m_iSize) {}
 
   static bool Serves(BaseFile* stream) {
     return stream->m_pData && stream->m_iPosition >= 0 && stream->m_iPosition <= stream->m_iSize;
@@ -242,82 +242,78 @@ class InPlaceBytes {
   FXML_INLINE void SkipBlanks() {
     if (failed) return;
     constexpr uint64_t kTabs = 0x0909090909090909u;
-    while (end - pos >= 8) {
-      const uint64_t other = Load<uint64_t>(d + pos) ^ kTabs;  // zero bytes are tabs
+    while (end - p >= 8) {
+      const uint64_t other = Load<uint64_t>(p) ^ kTabs;  // zero bytes are tabs
       if (other) {
-        pos += __builtin_ctzll(other) >> 3;  // to the first byte that is not a tab
+        p += __builtin_ctzll(other) >> 3;  // to the first byte that is not a tab
         break;
       }
-      pos += 8;
+      p += 8;
     }
     // Spaces, and the last bytes of the data.
-    while (pos < end && (d[pos] == '\t' || d[pos] == ' ')) ++pos;
-    if (pos >= end) failed = true;
+    while (p < end && (*p == '\t' || *p == ' ')) ++p;
+    if (p >= end) failed = true;
   }
 
   template <int N>
   FXML_INLINE bool Expect(const char (&literal)[N]) {
     constexpr int n = N - 1;
     if (failed) return false;
-    if (end - pos >= n && Difference<n>(d + pos, literal) == 0) {
-      pos += n;
+    if (end - p >= n && Difference<n>(p, literal) == 0) {
+      p += n;
       return true;
     }
     // Up to the first byte that differs, or to the end of the data.
     for (int i = 0; i < n; ++i) {
-      if (pos >= end) {
+      if (p >= end) {
         failed = true;
         return false;
       }
-      if (d[pos] != static_cast<unsigned char>(literal[i])) return false;
-      ++pos;
+      if (*p != static_cast<unsigned char>(literal[i])) return false;
+      ++p;
     }
     return true;
   }
 
+  // Where ReadUntil from start stops looking: 250 bytes on, or the end.
+  FXML_INLINE const unsigned char* Limit(const unsigned char* start) const {
+    return end - start < kUntilLimit ? end : start + kUntilLimit;
+  }
+
   // Every byte consumed before the delimiter is stored, so what is stored
   // lies in place from the start; out is not needed.
-  // Where ReadUntil from start stops looking: 250 bytes on, or the end.
-  FXML_INLINE int Limit(int start) const { return end - start < kUntilLimit ? end : start + kUntilLimit; }
-
   template <int N>
   FXML_INLINE Span ReadUntil(const char (&delimiter)[N], char*) {
     constexpr int rest = N - 2;
     const unsigned char first = static_cast<unsigned char>(delimiter[0]);
-    const int start = pos;
-    Span span{reinterpret_cast<const char*>(d) + start, 0};
-    if (failed) return span;
-    const int limit = Limit(start);
-    int p = start;
-    for (; (p = FindByte(d, p, limit, first)) < limit; ++p) {
-      if (end - (p + 1) < rest) {  // the data ends inside the look-ahead
-        span.length = p - start;
-        pos = end;
+    const unsigned char* start = p;
+    if (failed) return Span{Text(start), 0};
+    const unsigned char* limit = Limit(start);
+    for (const unsigned char* q = start; (q = FindByte(q, limit, first)) < limit; ++q) {
+      if (end - (q + 1) < rest) {  // the data ends inside the look-ahead
+        p = end;
         failed = true;
-        return span;
+        return Span{Text(start), static_cast<int>(q - start)};
       }
-      if (Difference<rest>(d + p + 1, delimiter + 1) == 0) {
-        span.length = p - start;
-        pos = p + 1 + rest;
-        return span;
+      if (Difference<rest>(q + 1, delimiter + 1) == 0) {
+        p = q + 1 + rest;
+        return Span{Text(start), static_cast<int>(q - start)};
       }
     }
-    span.length = p - start;
-    pos = p;
-    if (p - start < kUntilLimit) failed = true;  // the data ended first
-    return span;
+    p = limit;
+    if (limit - start < kUntilLimit) failed = true;  // the data ended first
+    return Span{Text(start), static_cast<int>(limit - start)};
   }
 
   int ParameterValue(char* out) {
     if (failed) return 0;
     int stored = 0;
-    int p = pos;
     for (;;) {
       if (p >= end) {
         failed = true;
         break;
       }
-      unsigned char c = d[p++];
+      unsigned char c = *p++;
       if (c == '"') break;
       if (c == '&') {
         if (end - p < 5) {
@@ -325,21 +321,18 @@ class InPlaceBytes {
           failed = true;
           break;
         }
-        c = EscapedByte(d + p);
+        c = EscapedByte(p);
         p += 5;
       }
       if (stored < kParameterBuffer - 1) out[stored++] = static_cast<char>(c);
     }
-    pos = p;
     return stored;
   }
 
   void StringData(unsigned char* out, int length) {
-    const unsigned char* p = d + pos;
-    const unsigned char* stop = d + end;
     int i = 0;
     // While a whole escape fits, no byte needs its own end check.
-    for (; i < length && stop - p >= 6; ++i) {
+    for (; i < length && end - p >= 6; ++i) {
       const unsigned char c = *p;
       if (c == '&') {
         out[i] = EscapedByte(p + 1);
@@ -350,14 +343,14 @@ class InPlaceBytes {
       }
     }
     for (; i < length; ++i) {
-      if (p >= stop) {
+      if (p >= end) {
         failed = true;
         break;
       }
       unsigned char c = *p++;
       if (c == '&') {
-        if (stop - p < 5) {
-          p = stop;
+        if (end - p < 5) {
+          p = end;
           failed = true;
           break;
         }
@@ -366,7 +359,6 @@ class InPlaceBytes {
       }
       out[i] = c;
     }
-    pos = static_cast<int>(p - d);
   }
 
   // Shortcuts for the lines as the writer writes them. Each checks the
@@ -378,43 +370,46 @@ class InPlaceBytes {
   template <int N>
   FXML_INLINE bool DataLineAtOnce(const char (&lineStart)[N], Span* value) {
     constexpr int n = N - 1;
-    if (failed || end - pos < n) return false;
-    if (Difference<n>(d + pos, lineStart) != 0) return false;
-    const int nameStart = pos + n;
-    const int q = FindByte(d, nameStart, Limit(nameStart), '"');
-    if (q >= Limit(nameStart) || end - (q + 1) < 8 ||
-        Difference<8>(d + q + 1, kValueSeparator + 1) != 0)
+    if (failed || end - p < n || Difference<n>(p, lineStart) != 0) return false;
+    const unsigned char* name = p + n;
+    const unsigned char* nameLimit = Limit(name);
+    const unsigned char* q = FindByte(name, nameLimit, '"');
+    if (q >= nameLimit || end - (q + 1) < 8 || Difference<8>(q + 1, kValueSeparator + 1) != 0)
       return false;
-    const int valueStart = q + 9;
-    const int r = FindByte(d, valueStart, Limit(valueStart), '"');
-    if (r >= Limit(valueStart) || end - (r + 1) < 3 || Difference<3>(d + r + 1, kLineEnd + 1) != 0)
+    const unsigned char* text = q + 9;
+    const unsigned char* textLimit = Limit(text);
+    const unsigned char* r = FindByte(text, textLimit, '"');
+    if (r >= textLimit || end - (r + 1) < 3 || Difference<3>(r + 1, kLineEnd + 1) != 0)
       return false;
-    *value = Span{reinterpret_cast<const char*>(d) + valueStart, r - valueStart};
-    pos = r + 4;
+    *value = Span{Text(text), static_cast<int>(r - text)};
+    p = r + 4;
     return true;
   }
 
   FXML_INLINE bool ElementLineAtOnce(bool closing) {
     const int open = closing ? 2 : 1;
-    if (failed || end - pos < open || d[pos] != '<' || (closing && d[pos + 1] != '/')) return false;
-    const int nameStart = pos + open;
-    const int q = FindByte(d, nameStart, Limit(nameStart), '>');
-    if (q >= Limit(nameStart) || end - (q + 1) < 1 || d[q + 1] != '\n') return false;
-    pos = q + 2;
+    if (failed || end - p < open || p[0] != '<' || (closing && p[1] != '/')) return false;
+    const unsigned char* name = p + open;
+    const unsigned char* nameLimit = Limit(name);
+    const unsigned char* q = FindByte(name, nameLimit, '>');
+    if (q >= nameLimit || end - (q + 1) < 1 || q[1] != '\n') return false;
+    p = q + 2;
     return true;
   }
 
-  int Remaining() const { return end - pos; }
+  int Remaining() const { return static_cast<int>(end - p); }
   // Seek with whence 0 on these classes only sets the position.
-  void Finish() { m_pStream->m_iPosition = pos; }
+  void Finish() { m_pStream->m_iPosition = static_cast<int>(p - m_pData); }
 
  private:
+  static const char* Text(const unsigned char* at) { return reinterpret_cast<const char*>(at); }
+
   BaseFile* m_pStream;
-  const unsigned char* d;
+  const unsigned char* m_pData;
+  const unsigned char* p;
+  const unsigned char* end;
 
  public:
-  int pos;
-  int end;
   bool failed = false;
 };
 

@@ -42,6 +42,8 @@ Channel::Channel(const char* name, float defaultValue, float min, float max, int
   std::memset(m_szOptionLabels, 0, sizeof m_szOptionLabels);
 }
 
+SLAB_POOLED_CLASS_DEFINITIONS(Channel)
+
 ClassCode Channel::ClassId() { return StringToId("chan"); }
 int Channel::Kind() { return KindChannel; }
 BasePlugin* Channel::Create(const char* name) { return new (std::nothrow) Channel(name); }

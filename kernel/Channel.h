@@ -1,5 +1,6 @@
 #pragma once
 #include "kernel/BasePlugin.h"
+#include "kernel/SlabPool.h"
 
 class Keyframe;
 
@@ -37,4 +38,7 @@ class Channel : public BasePlugin {
  private:
   float Clamp(float v) const;
   float KeyValueExtreme(bool highest) const;
+
+  // Every scene node makes a score of channels.
+  SLAB_POOLED_CLASS(Channel)
 };

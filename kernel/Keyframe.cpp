@@ -13,3 +13,5 @@ Keyframe::Keyframe(float time, float value, float tension, float continuity, flo
 }
 
 ClassCode Keyframe::ClassId() { return StringToId("keyf"); }
+
+SLAB_POOLED_CLASS_DEFINITIONS(Keyframe)

@@ -1,5 +1,6 @@
 #pragma once
 #include "kernel/BasePlugin.h"
+#include "kernel/SlabPool.h"
 
 // Flag bits a key's evaluation reads; other bits are kept unchanged.
 enum KeyFlags { KeyLinear = 2, KeyHold = 4 };
@@ -19,4 +20,7 @@ class Keyframe : public BasePlugin {
   float m_fContinuity;
   float m_fBias;
   int m_iFlags;
+
+  // Documents make keys by the tens of thousands.
+  SLAB_POOLED_CLASS(Keyframe)
 };

@@ -133,16 +133,19 @@ Kernel* LoadingKernel(bool testClasses) {
 
 // Our load and pugixml's parse of one text, side by side. Each timed load
 // or parse follows one untimed run of the other and its release, so both
-// start on the same heap history.
+// start on the same heap history, and each reads a copy of the text made
+// just before, so both start with the text in the same caches.
 class Contest {
  public:
   Contest(const std::string& text, bool testClasses)
-      : m_text(text), m_kernel(LoadingKernel(testClasses)), m_buffer(text.size()) {}
+      : m_text(text), m_kernel(LoadingKernel(testClasses)), m_block(text.size() + 1),
+        m_buffer(text.size()) {}
   ~Contest() { DiscardKernel(m_kernel); }
 
   // The player's path: a memory file over the zero-terminated text.
+  void PrepareLoad() { std::memcpy(m_block.data(), m_text.c_str(), m_block.size()); }
   bool Load() {
-    BaseFile* file = m_fs.Open(m_text.c_str());
+    BaseFile* file = m_fs.Open(m_block.data());
     FXML_FileIO io;
     io.SetStream(file);
     const bool ok = io.Load(m_kernel, nullptr);
@@ -161,6 +164,7 @@ class Contest {
   void ReleaseParse() { m_doc.reset(); }
 
   bool RunLoad() {
+    PrepareLoad();
     const bool ok = Load();
     ReleaseLoad();
     return ok;
@@ -178,7 +182,8 @@ class Contest {
   const std::string& m_text;
   Kernel* m_kernel;
   MemoryFileSystem m_fs;
-  std::vector<char> m_buffer;
+  std::vector<char> m_block;   // what we load: the text and its zero byte
+  std::vector<char> m_buffer;  // what pugixml parses
   pugi::xml_document m_doc;
 };
 
@@ -194,6 +199,7 @@ void OurLoad(benchmark::State& state, const std::string& text, bool testClasses)
   for (auto _ : state) {
     state.PauseTiming();
     c.RunParse();
+    c.PrepareLoad();
     state.ResumeTiming();
     if (!c.Load()) state.SkipWithError("document did not load");
     state.PauseTiming();

@@ -1,0 +1,70 @@
+#include "kernel/SlabPool.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr size_t kAlignment = alignof(std::max_align_t);
+}
+
+SlabPool::SlabPool(size_t blockSize)
+    : m_iBlockSize((blockSize + kAlignment - 1) / kAlignment * kAlignment),
+      m_iBlocksPerSlab(static_cast<int>(kSlabBytes / m_iBlockSize)),
+      m_pCurrentBase(nullptr), m_pCurrent(nullptr) {}
+
+SlabPool::~SlabPool() {
+  for (auto& slab : m_Slabs) std::free(slab.first);
+}
+
+bool SlabPool::Enabled() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
+void* SlabPool::Take() {
+  if (m_pCurrent && m_pCurrent->used < m_iBlocksPerSlab) {
+    ++m_pCurrent->live;
+    return m_pCurrentBase + static_cast<size_t>(m_pCurrent->used++) * m_iBlockSize;
+  }
+  // A full slab returns to the heap with its last block.
+  char* base = static_cast<char*>(std::malloc(kSlabBytes));
+  if (!base) return nullptr;
+  m_pCurrentBase = base;
+  m_pCurrent = &m_Slabs.emplace(base, Slab{1, 1}).first->second;
+  return base;
+}
+
+SlabPool::SlabMap::iterator SlabPool::Find(void* block) {
+  char* p = static_cast<char*>(block);
+  auto it = m_Slabs.upper_bound(p);
+  if (it == m_Slabs.begin()) return m_Slabs.end();
+  --it;
+  return p < it->first + kSlabBytes ? it : m_Slabs.end();
+}
+
+bool SlabPool::Give(void* block) {
+  auto it = Find(block);
+  if (it == m_Slabs.end()) return false;
+  if (--it->second.live > 0) return true;
+  if (it->first == m_pCurrentBase) {
+    m_pCurrent = nullptr;
+    m_pCurrentBase = nullptr;
+  }
+  std::free(it->first);
+  m_Slabs.erase(it);
+  return true;
+}
+
+int SlabPool::BlocksInUse() const {
+  int n = 0;
+  for (const auto& slab : m_Slabs) n += slab.second.live;
+  return n;
+}
