@@ -180,11 +180,11 @@ inline bool CommonDecimalToFloat(const unsigned char* p, const unsigned char* en
 
 }  // namespace
 
-float DecimalToFloat(const char* text, size_t length) {
+// Every other text, away from the common path.
+static __attribute__((noinline)) float OtherDecimalToFloat(const char* text, size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + length;
   float common;
-  if (EightDecimalsToFloat(p, length, &common)) return common;
   while (p < end && IsSpace(*p)) ++p;
   if (CommonDecimalToFloat(p, end, &common)) return common;
 
@@ -239,4 +239,10 @@ float DecimalToFloat(const char* text, size_t length) {
       !NearestFloat(w, exponent, &f))
     return SlowDecimalToFloat(text, length);
   return negative ? -f : f;
+}
+
+float DecimalToFloat(const char* text, size_t length) {
+  float f;
+  if (EightDecimalsToFloat(reinterpret_cast<const unsigned char*>(text), length, &f)) return f;
+  return OtherDecimalToFloat(text, length);
 }
