@@ -1,8 +1,11 @@
 // Loads any bytes as a project document, twice: once through a plain file
-// (string data decoded straight from memory) and once through a file that
-// serves every byte by call. Both must end, agree, and stay inside the data.
+// (every token read in place) and once through a file that serves every
+// byte by call. Both must end, stay inside the data, and agree: the same
+// result, the same final position and the same tree, compared as the text
+// Save writes for it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "tests/fileio/DocumentKit.h"
 #include "fileio/FXML_FileIO.h"
@@ -24,13 +27,17 @@ Kernel* FuzzKernel() {
 struct Result {
   bool loaded;
   int position;
+  std::string tree;
 };
 
 Result LoadFrom(BaseFile& file) {
   Kernel* k = FuzzKernel();
   FXML_FileIO io;
   io.SetStream(&file);
-  Result r{io.Load(k, nullptr), file.Tell()};
+  Result r;
+  r.loaded = io.Load(k, nullptr);
+  r.position = file.Tell();
+  r.tree = SaveDocument(k);
   ResetKernel(k);
   return r;
 }
@@ -48,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Result a = LoadFrom(plain);
   const Result b = LoadFrom(guarded);
   if (guarded.readsOutside != 0) __builtin_trap();
-  if (a.loaded != b.loaded || a.position != b.position) __builtin_trap();
+  if (a.loaded != b.loaded || a.position != b.position || a.tree != b.tree) __builtin_trap();
   if (a.position < 0 || a.position > static_cast<int>(size)) __builtin_trap();
   return 0;
 }
