@@ -4,10 +4,13 @@
 //   resource under a tiny tree;
 // - structure-heavy: several hundred nodes, every standard channel keyed
 //   several times, parameters, no resources.
-// pugixml parses the same bytes in place in the same run, as a reference
-// for the structure-heavy load. Both sides run warm (one untimed load
-// first) and under the same allocator conditions: the previous iteration's
-// tree is freed untimed, so each timed load starts on the same heap state.
+// pugixml parses the same bytes in place in the same run, as a reference.
+// Both sides run warm and under the same conditions: every timed load or
+// parse follows one untimed run of the other and the release of both
+// trees, on a fresh copy of the text (see Contest). The load is the
+// player's: a memory file opened over the text, then the whole tree built.
+// Compare medians, e.g. with --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
