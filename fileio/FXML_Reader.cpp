@@ -476,6 +476,18 @@ unsigned char* StringLine(Bytes& b, int length) {
 
 }  // namespace
 
+namespace {
+// The per-byte path, kept out of the in-place one's way.
+template <class R, class Op>
+__attribute__((noinline)) R ScanByCalls(BaseFile* stream, bool* failed, Op op) {
+  StreamBytes b(stream);
+  R r = op(b);
+  b.Finish();
+  *failed = b.failed;
+  return r;
+}
+}  // namespace
+
 template <class R, class Op>
 R FXML_FileIO::Scan(R failed, Op op) {
   if (!m_pStream) m_bFailed = true;
@@ -487,11 +499,7 @@ R FXML_FileIO::Scan(R failed, Op op) {
     m_bFailed = b.failed;
     return r;
   }
-  StreamBytes b(m_pStream);
-  R r = op(b);
-  b.Finish();
-  m_bFailed = b.failed;
-  return r;
+  return ScanByCalls<R>(m_pStream, &m_bFailed, op);
 }
 
 bool FXML_FileIO::AtEnd() { return m_bFailed; }
