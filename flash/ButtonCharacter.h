@@ -19,6 +19,18 @@ class ButtonCharacter : public Character {
   ~ButtonCharacter() override;
 
   int actsAsButton() override { return 1; }
+  // Bounds of what the entry's current state shows, in the button's space.
+  void computeBounds(BoundsRect* box, DisplayEntry* entry) override;
+
+  // The entry's state character and matrix become those of the first
+  // record showing its state; with none the character is null and the
+  // matrix stays.
+  void selectStateCharacter(DisplayEntry* entry) const;
+  // Draws the records of the state in tag order; a colour transform given
+  // replaces the records' own. True when a record's character reported a
+  // change.
+  bool drawState(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
+                 int state) const;
 
   // Building, in tag order.
   void addRecord(std::unique_ptr<ButtonRecord> record);

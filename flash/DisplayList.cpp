@@ -1,14 +1,28 @@
 #include "flash/DisplayList.h"
 
+#include "flash/ButtonCharacter.h"
 #include "flash/Character.h"
+#include "flash/MovieInstance.h"
+#include "flash/NestingGuard.h"
 #include "flash/SaturatingCast.h"
+#include "flash/Sprite.h"
 
 namespace swf {
 
 namespace {
+
 int32_t ComposeAddend(int32_t entryAdd, float parentMul, int32_t parentAdd) {
   return TruncToInt32(static_cast<double>(entryAdd) * parentMul + parentAdd);
 }
+
+ButtonCharacter* AsButton(Character* c) {
+  return c && c->actsAsButton() ? static_cast<ButtonCharacter*>(c) : nullptr;
+}
+
+Timeline* TimelineOf(Character* c) {
+  return c && c->ownsTimeline() ? static_cast<Sprite*>(c)->getTimeline() : nullptr;
+}
+
 }  // namespace
 
 ColorTransform ComposeColorTransforms(const ColorTransform& p, const ColorTransform& e) {
@@ -24,7 +38,22 @@ ColorTransform ComposeColorTransforms(const ColorTransform& p, const ColorTransf
   return r;
 }
 
-DisplayList::~DisplayList() { clearEntries(); }
+void AddEntryArea(BoundsRect* box, DisplayEntry* entry) {
+  BoundsRect b;
+  entry->character->computeBounds(&b, entry);
+  extendBoxByTransform(box, entry->matrix, &b, 0);
+}
+
+DisplayList::~DisplayList() { discardEntries(); }
+
+void DisplayList::discardEntries() {
+  while (entries) {  // a loop, not recursion: lists may be long
+    DisplayEntry* e = entries;
+    entries = e->next;
+    if (movie && movie->focusEntry == e) movie->focusEntry = nullptr;
+    delete e;
+  }
+}
 
 void DisplayList::insertEntry(DisplayEntry* entry) {
   DisplayEntry** link = &entries;
@@ -34,10 +63,95 @@ void DisplayList::insertEntry(DisplayEntry* entry) {
   *link = entry;
 }
 
+void DisplayList::invalidateEntry(DisplayEntry* entry) {
+  if (entry->owner) AddEntryArea(&entry->owner->invalidBox, entry);
+}
+
+void DisplayList::invalidateAll() {
+  invalidBox = MakeBounds(-32768, 32768, -32768, 32768);
+}
+
+void DisplayList::placeCharacter(GraphicDevice*, Character* character, int depth,
+                                 const AffineMatrix* matrix, const ColorTransform* cxform,
+                                 const char* name) {
+  if (!character || !matrix || !cxform) {
+    for (DisplayEntry* e = entries; e && e->depth <= depth; e = e->next) {
+      if (e->depth != depth) continue;
+      if (!character) character = e->character;
+      if (!matrix) matrix = e->matrix;
+      if (!cxform) cxform = e->cxform;
+      break;
+    }
+  }
+  if (!character) return;
+
+  DisplayEntry** link = &entries;
+  for (; *link && (*link)->depth <= depth; link = &(*link)->next) {
+    DisplayEntry* e = *link;
+    if (e->depth != depth) continue;
+    // Replacement: the entry keeps its name and, for the same character,
+    // its button state.
+    if (AsButton(e->character)) releaseFocus(e);
+    invalidateEntry(e);
+    const bool changed = e->character != character;
+    e->matrix = matrix;
+    e->cxform = cxform;
+    e->character = character;
+    if (ButtonCharacter* button = AsButton(character)) {
+      if (movie) movie->buttonsPlaced = 1;
+      if (changed) {
+        // A button taking over an entry starts up, with its own records.
+        e->state = e->oldState = kButtonUp;
+        e->stateCharacter = nullptr;
+        e->stateMatrix = AffineMatrix();
+        e->renderMatrix = AffineMatrix();
+        button->selectStateCharacter(e);
+      }
+      restoreFocus(e);
+    }
+    invalidateEntry(e);
+    return;
+  }
+
+  DisplayEntry* e = new DisplayEntry;
+  e->character = character;
+  e->depth = depth;
+  e->matrix = matrix;
+  e->cxform = cxform;
+  e->name = name ? name : "";
+  e->owner = this;
+  if (ButtonCharacter* button = AsButton(character)) {
+    e->state = e->oldState = kButtonUp;
+    button->selectStateCharacter(e);
+    restoreFocus(e);
+  }
+  invalidateEntry(e);
+  e->next = *link;
+  *link = e;
+}
+
+Character* DisplayList::removeCharacter(GraphicDevice*, Character* character, int depth) {
+  DisplayEntry** link = &entries;
+  while (*link && (*link)->depth != depth) link = &(*link)->next;
+  DisplayEntry* e = *link;
+  if (!e) return nullptr;
+  *link = e->next;
+  Character* result = character ? character : e->character;
+  if (AsButton(e->character)) releaseFocus(e);
+  if (e->character->ownsTimeline()) e->character->rewind();
+  invalidateEntry(e);
+  if (movie && movie->focusEntry == e) movie->focusEntry = nullptr;
+  delete e;
+  return result;
+}
+
 void DisplayList::clearEntries() {
-  while (entries) {  // a loop, not recursion: lists may be long
+  while (entries) {
     DisplayEntry* e = entries;
+    invalidateEntry(e);
+    if (AsButton(e->character)) releaseFocus(e);
     entries = e->next;
+    if (movie && movie->focusEntry == e) movie->focusEntry = nullptr;
     delete e;
   }
 }
@@ -45,7 +159,8 @@ void DisplayList::clearEntries() {
 bool DisplayList::drawEntries(GraphicDevice* device, const AffineMatrix* parentMatrix,
                               const ColorTransform* parentCxform) {
   bool changed = false;
-  for (DisplayEntry* e = entries; e; e = e->next) {
+  NestingGuard guard;
+  for (DisplayEntry* e = guard.ok() ? entries : nullptr; e; e = e->next) {
     AffineMatrix m = parentMatrix ? *parentMatrix : AffineMatrix();
     if (e->matrix) m = m.multiply(*e->matrix);
     ColorTransform composed;
@@ -56,10 +171,12 @@ bool DisplayList::drawEntries(GraphicDevice* device, const AffineMatrix* parentM
     } else if (parentCxform) {
       cx = parentCxform;
     }
-    if (e->character->actsAsButton()) {
-      // Buttons draw through their state records; the hit test needs the
-      // full matrix of the last draw.
+    if (ButtonCharacter* button = AsButton(e->character)) {
+      // The hit test needs the full matrix of the last draw.
       e->renderMatrix = m;
+      if (e->state != kButtonUp && movie && movie->pointerMode == 0)
+        button->selectStateCharacter(e);
+      if (button->drawState(device, &m, cx, e->state)) changed = true;
       continue;
     }
     if (e->character->execute(device, &m, cx)) changed = true;
@@ -68,13 +185,55 @@ bool DisplayList::drawEntries(GraphicDevice* device, const AffineMatrix* parentM
   return changed;
 }
 
+bool DisplayList::advanceSprites() {
+  NestingGuard guard;
+  if (!guard.ok()) return false;
+  GraphicDevice* device = movie ? movie->device.get() : nullptr;
+  SoundOutput* sound = movie ? movie->sound.get() : nullptr;
+  bool result = false;
+  for (DisplayEntry* e = entries; e; e = e->next) {
+    AffineMatrix m = e->matrix ? *e->matrix : AffineMatrix();
+    Timeline* t = nullptr;
+    if (AsButton(e->character)) {
+      t = TimelineOf(e->stateCharacter);
+      m = m.multiply(e->stateMatrix);
+    } else {
+      t = TimelineOf(e->character);
+    }
+    if (!t) continue;
+    // Both run: the nested sprites step before the sprite holding them.
+    const bool a = t->getDisplayList().advanceSprites();
+    const bool b = t->advanceSprite(device, sound);
+    extendBoxByTransform(&invalidBox, &m, &t->getDisplayList().getInvalidBox(), 0);
+    if (a || b) result = true;
+  }
+  return result;
+}
+
 void DisplayList::unionBounds(BoundsRect* out) {
   out->makeEmpty();
-  for (DisplayEntry* e = entries; e; e = e->next) {
-    BoundsRect b;
-    e->character->computeBounds(&b, e);
-    extendBoxByTransform(out, e->matrix, &b, 0);
+  NestingGuard guard;
+  if (!guard.ok()) return;
+  for (DisplayEntry* e = entries; e; e = e->next) AddEntryArea(out, e);
+}
+
+void DisplayList::releaseFocus(DisplayEntry* entry) {
+  if (!movie) return;
+  if (movie->pointerMode == 0 && entry->state == kButtonOver) {
+    movie->lostFocusCharacter = entry->character;
+    movie->focusEntry = nullptr;
   }
+  if (movie->focusEntry == entry) movie->focusEntry = nullptr;
+}
+
+void DisplayList::restoreFocus(DisplayEntry* entry) {
+  if (!movie || movie->pointerMode != 0 || movie->focusEntry ||
+      movie->lostFocusCharacter != entry->character)
+    return;
+  entry->state = entry->oldState = kButtonOver;
+  if (ButtonCharacter* button = AsButton(entry->character)) button->selectStateCharacter(entry);
+  movie->lostFocusCharacter = nullptr;
+  movie->focusEntry = entry;
 }
 
 }  // namespace swf
