@@ -21,12 +21,11 @@ Timeline* TimelineOf(Character* c) {
   return c && c->ownsTimeline() ? static_cast<Sprite*>(c)->getTimeline() : nullptr;
 }
 
-// "_level<n>" names level n (no digits: 0); false for anything else,
-// negative numbers and numbers beyond int included.
-bool LevelTarget(const char* target, int* level) {
-  if (!target || std::strlen(target) <= 6 || std::strncmp(target, "_level", 6) != 0) return false;
+// The number after "_level": decimal, none giving 0; false for negative
+// numbers and those beyond int.
+bool LevelNumber(const char* text, int* level) {
   errno = 0;
-  const long n = std::strtol(target + 6, nullptr, 10);
+  const long n = std::strtol(text, nullptr, 10);
   if (errno != 0 || n < 0 || n > INT_MAX) return false;
   *level = static_cast<int>(n);
   return true;
@@ -267,8 +266,8 @@ int Timeline::runActions(GraphicDevice* device, const ActionRecord* first, Sound
         int level = 0;
         const char* url = a->url ? a->url.get() : "";
         const char* window = a->target ? a->target.get() : "";
-        if (LevelTarget(window, &level)) {
-          if (movie) movie->requestLevel(url, level);
+        if (std::strlen(window) > 6 && std::strncmp(window, "_level", 6) == 0) {
+          if (movie && LevelNumber(window + 6, &level)) movie->requestLevel(url, level);
         } else if (movie && movie->getUrlHandler) {
           movie->getUrlHandler(url, window, movie->getUrlData);
         }
