@@ -41,7 +41,7 @@ void GraphicDevice::setMovieDimensions(int w, int h) {
   if (w <= 0 || h <= 0) {
     adjust = AffineMatrix();
     viewport = MakeBounds(0, -1, 0, -1);
-    clipRect = viewport;
+    clipRect = viewportClip();
     return;
   }
   const float sx = static_cast<float>(targetWidth * 32) / static_cast<float>(w);
@@ -90,9 +90,13 @@ RgbaColor* GraphicDevice::makeColorTable(const RgbaColor* colors, int count,
   return table;
 }
 
+BoundsRect GraphicDevice::viewportClip() const {
+  return MakeBounds(viewport.xmin, viewport.xmax + 1, viewport.ymin, viewport.ymax + 1);
+}
+
 void GraphicDevice::enableClipping(bool on) {
   clipping = on;
-  if (!on) clipRect = viewport;
+  if (!on) clipRect = viewportClip();
 }
 
 void GraphicDevice::setClipBox(const BoundsRect& box) {
@@ -103,14 +107,17 @@ void GraphicDevice::setClipBox(const BoundsRect& box) {
   r.ymin = (r.ymin >> 5) - 2;
   r.xmax = (r.xmax >> 5) + 2;
   r.ymax = (r.ymax >> 5) + 2;
-  if (r.xmin < viewport.xmin) r.xmin = viewport.xmin;
-  if (r.xmax < viewport.xmin) r.xmax = viewport.xmin;
-  if (r.ymin < viewport.ymin) r.ymin = viewport.ymin;
-  if (r.ymax < viewport.ymin) r.ymax = viewport.ymin;
-  if (r.xmax > viewport.xmax) r.xmax = viewport.xmax;
-  if (r.ymax > viewport.ymax) r.ymax = viewport.ymax;
-  if (r.xmin > viewport.xmax) r.xmin = viewport.xmax;
-  if (r.ymin > viewport.ymax) r.ymin = viewport.ymax;
+  // The clip's maxima are exclusive: one past the viewport's last column
+  // and row, so the movie reaches the target's edges.
+  const BoundsRect v = viewportClip();
+  if (r.xmin < v.xmin) r.xmin = v.xmin;
+  if (r.xmax < v.xmin) r.xmax = v.xmin;
+  if (r.ymin < v.ymin) r.ymin = v.ymin;
+  if (r.ymax < v.ymin) r.ymax = v.ymin;
+  if (r.xmax > v.xmax) r.xmax = v.xmax;
+  if (r.ymax > v.ymax) r.ymax = v.ymax;
+  if (r.xmin > v.xmax) r.xmin = v.xmax;
+  if (r.ymin > v.ymax) r.ymin = v.ymax;
   clipRect = r;
 }
 

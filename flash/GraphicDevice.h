@@ -75,7 +75,10 @@ class GraphicDevice {
   // New array (caller owns) of count colours through cxform, pixels set;
   // null without memory.
   RgbaColor* makeColorTable(const RgbaColor* colors, int count, const ColorTransform* cxform);
+  // Off: the clip is the whole viewport.
   void enableClipping(bool on);
+  // The box in twips, through adjust, widened by 2 pixels and kept within
+  // the viewport.
   void setClipBox(const BoundsRect& box);
   // True when the span is rejected; otherwise cuts it to the clip.
   bool clipSpan(int& row, int& x1, int& x2) const;
@@ -88,6 +91,8 @@ class GraphicDevice {
 
   const AffineMatrix& getAdjust() const { return adjust; }
   const BoundsRect& getViewport() const { return viewport; }
+  // Pixels; for spans and clearing xmax and ymax are exclusive (at most one
+  // past the viewport's last column and row).
   const BoundsRect& getClipRect() const { return clipRect; }
   bool isClipping() const { return clipping; }
   bool hasBackground() const { return backgroundSet; }
@@ -113,6 +118,10 @@ class GraphicDevice {
   BoundsRect clipRect;
   uint8_t* canvas = nullptr;
   int32_t bytesPerLine = 0;
+
+ protected:
+  // The viewport with exclusive maxima.
+  BoundsRect viewportClip() const;
 
  private:
   void drawRow(EdgeSegment* active, int y);

@@ -231,8 +231,11 @@ void PixelDevice<Format>::drawLine(int x1, int y1, int x2, int y2, int) {
     t = ay;
     ay = by, by = t;
   }
-  const int64_t xmin = clipRect.xmin, xmax = clipRect.xmax;
-  const int64_t ymin = clipRect.ymin, ymax = clipRect.ymax;
+  // Lines take the clip's maxima as inclusive, within the viewport.
+  const int64_t xmin = clipRect.xmin, ymin = clipRect.ymin;
+  const int64_t xmax = clipRect.xmax < viewport.xmax ? clipRect.xmax : viewport.xmax;
+  const int64_t ymax = clipRect.ymax < viewport.ymax ? clipRect.ymax : viewport.ymax;
+  if (xmax < xmin || ymax < ymin) return;  // an empty viewport
   if (ay == by && (ay < ymin || ay > ymax)) return;
   if (ax == bx && (ax < xmin || ax > xmax)) return;
   if (ax == bx && ay == by) return;

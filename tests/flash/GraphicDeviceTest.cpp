@@ -362,8 +362,10 @@ TEST(ClipTest, ClipSpanAndBox) {
   EXPECT_TRUE(dev.clipSpan(row, x1, x2));
   x1 = 100, x2 = 5000;
   EXPECT_FALSE(dev.clipSpan(row, x1, x2));
-  EXPECT_EQ(x2, 63 * 32);  // the clip max is exclusive: column 63 is never written
+  EXPECT_EQ(x2, 64 * 32);  // exclusive, one past the last column: column 63 is written
   row = 63, x1 = 0, x2 = 100;
+  EXPECT_FALSE(dev.clipSpan(row, x1, x2));  // and so is the bottom row
+  row = 64, x1 = 0, x2 = 100;
   EXPECT_TRUE(dev.clipSpan(row, x1, x2));
 
   dev.setClipBox(swf::MakeBounds(100, 300, 100, 300));
@@ -373,13 +375,19 @@ TEST(ClipTest, ClipSpanAndBox) {
   EXPECT_EQ(c.ymin, 1);
   EXPECT_EQ(c.ymax, 11);
 
-  dev.setClipBox(swf::MakeBounds(5000, 6000, 0, 100));
+  dev.setClipBox(swf::MakeBounds(0, 2048, 0, 2048));
   c = dev.getClipRect();
-  EXPECT_EQ(c.xmin, 63);
-  EXPECT_EQ(c.xmax, 63);
+  EXPECT_EQ(c.xmax, 64);
+  EXPECT_EQ(c.ymax, 64);
+
+  dev.setClipBox(swf::MakeBounds(5000, 6000, 0, 100));  // right of the frame: empty
+  c = dev.getClipRect();
+  EXPECT_EQ(c.xmin, 64);
+  EXPECT_EQ(c.xmax, 64);
 
   dev.enableClipping(false);
-  EXPECT_EQ(dev.getClipRect().xmax, 63);
+  EXPECT_EQ(dev.getClipRect().xmax, 64);
+  EXPECT_EQ(dev.getClipRect().ymax, 64);
   dev.setClipBox(swf::MakeBounds(100, 300, 100, 300));  // ignored while off
   EXPECT_EQ(dev.getClipRect().xmin, 0);
 }

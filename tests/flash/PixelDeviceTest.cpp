@@ -118,7 +118,7 @@ TYPED_TEST(FormatTest, SmoothSpanEndCoverage) {
       {40, 100, 128, {{1, 95}, {2, 128}, {3, 16}}},
       {1, 95, 255, {{0, 247}, {1, S}, {2, 248}}},
       {31, 33, 255, {{0, 7}, {1, 8}}},
-      {1900, 2100, 255, {{58, 0}, {59, 159}, {60, S}, {62, S}, {63, 0}}},
+      {1900, 2100, 255, {{58, 0}, {59, 159}, {60, S}, {62, S}, {63, S}}},
   };
   int row = 0;
   for (const auto& k : cases) {
@@ -138,8 +138,10 @@ TYPED_TEST(FormatTest, SolidSpanFillsWholePixelsOnly) {
   EXPECT_EQ(this->px(2, 5), TestFixture::White(TestFixture::kStored));
   EXPECT_EQ(this->px(3, 5), TestFixture::White(0));
   EXPECT_EQ(this->px(0, 5), TestFixture::White(0));
-  this->c.device->spanSolid(&f, 63, 0, 200);  // the bottom row is outside the clip
-  EXPECT_EQ(this->px(1, 63), TestFixture::White(0));
+  this->c.device->spanSolid(&f, 63, 0, 200);  // the bottom row is inside the clip
+  EXPECT_EQ(this->px(1, 63), TestFixture::White(TestFixture::kStored));
+  this->c.device->spanSolid(&f, 64, 0, 200);  // below it nothing is written
+  EXPECT_TRUE(this->c.guardsIntact());
 }
 
 TYPED_TEST(FormatTest, ClearCoversClipRectOnly) {
@@ -161,6 +163,16 @@ TYPED_TEST(FormatTest, ClearCoversClipRectOnly) {
       EXPECT_EQ(TypeParam::read(fresh.at(x, y)), TestFixture::White(inside ? TestFixture::kStored : 0))
           << x << "," << y;
     }
+  EXPECT_TRUE(fresh.guardsIntact());
+  // The whole frame: every column and row, the last ones included.
+  fresh.device->setClipBox(swf::MakeBounds(0, 512, 0, 512));
+  fresh.device->clearToBackground();
+  EXPECT_EQ(fresh.target.updateWidth, 16);
+  EXPECT_EQ(fresh.target.updateHeight, 16);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(TypeParam::read(fresh.at(15, i)), TestFixture::White(TestFixture::kStored)) << i;
+    EXPECT_EQ(TypeParam::read(fresh.at(i, 15)), TestFixture::White(TestFixture::kStored)) << i;
+  }
   EXPECT_TRUE(fresh.guardsIntact());
 }
 
@@ -401,16 +413,17 @@ TYPED_TEST(FormatTest, BitmapIndexPastColourTableDrawsNothing) {
 TYPED_TEST(FormatTest, GuardBandsSurviveOverhangingShapes) {
   FillStyle f = this->solid(MakeColor(255, 255, 255));
   this->band(&f, -5000, 5000, -5000, 5000, true);
+  // The fill reaches the last column and the bottom row.
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(this->px(63, i), TestFixture::White(TestFixture::kStored)) << "right column " << i;
+    EXPECT_EQ(this->px(i, 63), TestFixture::White(TestFixture::kStored)) << "bottom row " << i;
+  }
   FillStyle g = Gradient(swf::kFillRadial, 65536, 0, 0);
   const swf::AffineMatrix identity;
   swf::prepareFills(this->c.device.get(), identity, nullptr, &g, 1);
   this->band(&g, -100000, 100000, -100000, 100000, true);
   swf::releaseFills(this->c.device.get(), &g, 1);
   EXPECT_TRUE(this->c.guardsIntact());
-  for (int i = 0; i < 64; ++i) {
-    EXPECT_EQ(this->px(63, i), TestFixture::White(0)) << "right column " << i;
-    EXPECT_EQ(this->px(i, 63), TestFixture::White(0)) << "bottom row " << i;
-  }
   // Lines take the clip maxima as inclusive: the diagonal reaches (63, 63).
   this->c.device->setForegroundColor(MakeColor(255, 255, 255));
   this->c.device->drawLine(-4000, -4000, 9000, 9000, 32);

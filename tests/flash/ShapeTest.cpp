@@ -383,7 +383,7 @@ TEST_F(ShapeTest, RegionModeWritesNoPixel) {
   EXPECT_TRUE(fillSpan);
   EXPECT_TRUE(lineSpan);
   EXPECT_TRUE(c.device->isClipping());
-  EXPECT_EQ(c.device->getClipRect().xmax, c.device->getViewport().xmax);
+  EXPECT_EQ(c.device->getClipRect().xmax, c.device->getViewport().xmax + 1);
   // The next draw clears the callback and fills again.
   s->execute(c.device.get(), nullptr, nullptr);
   EXPECT_EQ(px(5, 5), (Channels{255, 255, 255}));

@@ -1,6 +1,6 @@
 // Fixed-seed random and hostile shapes on every pixel format: nothing may
 // be read or written outside the data and the target (run under the
-// sanitizers), and the last column and row stay unwritten.
+// sanitizers).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -57,11 +57,6 @@ struct Target {
       c.device->setClipBox(swf::MakeBounds(0, 48 * 20, 0, 40 * 20));
     }
     ASSERT_TRUE(c.guardsIntact());
-    const int bpp = c.bpp;
-    for (int y = 0; y < 40; ++y)
-      for (int i = 0; i < bpp; ++i) ASSERT_EQ(c.at(47, y)[i], 0) << "last column";
-    for (int x = 0; x < 48; ++x)
-      for (int i = 0; i < bpp; ++i) ASSERT_EQ(c.at(x, 39)[i], 0) << "bottom row";
   }
 };
 
