@@ -14,6 +14,7 @@ void CreateClass_oCLS(void* kernel);
 void CreateClass_oSCN(void* kernel);
 void CreateClass_tJPG(void* kernel);
 void CreateClass_tGIF(void* kernel);
+void CreateClass_tSWF(void* kernel);
 void CreateClass_oTU1(void* kernel);
 void CreateClass_xGRN(void* kernel);
 void CreateClass_rOGL(void* kernel);
@@ -31,6 +32,7 @@ void RegisterStaticClasses(Kernel* kernel) {
       &CreateClass_oSCN,
       &CreateClass_tJPG,
       &CreateClass_tGIF,
+      &CreateClass_tSWF,
       &CreateClass_oTU1,
       &CreateClass_xGRN,
       &CreateClass_rOGL,

@@ -1,0 +1,57 @@
+#pragma once
+// The Flash texture: a movie from a resource, drawn by the engine into a
+// 16-bit buffer at the frame the drawing object's time selects, widened
+// to RGBA and uploaded. The movie's own clock, timers, sounds and input
+// are not used.
+#include <cstdint>
+
+#include "kernel/BaseTexture.h"
+#include "flash/MovieApi.h"
+#include "flash/RenderTarget.h"
+
+// A side of the texture from a frame extent in twips: whole pixels, down
+// to a multiple of 16, then within 32 to 512.
+int TextureSideFromTwips(int twips);
+
+class plug_tSWF : public BaseTexture {
+ public:
+  // The frame index before anything was shown; frames are never negative.
+  static constexpr int kNoFrame = -1;
+
+  plug_tSWF();
+  explicit plug_tSWF(const char* name);  // the name is ignored
+  ~plug_tSWF() override;
+  // The engine's device keeps flashDisplay's address.
+  plug_tSWF(const plug_tSWF&) = delete;
+  plug_tSWF& operator=(const plug_tSWF&) = delete;
+
+  bool Init() override;
+  bool Deinit() override;
+  bool UpdateSettings() override;
+  ClassCode ClassId() override;
+  int Kind() override;
+  const char* Description() override;
+  bool Load(Kernel* kernel, FileIO* io) override;
+  bool Save(Kernel* kernel, FileIO* io) override;
+  BasePlugin* Create(const char* name) override;
+
+  GLTexture* GetTextureId() override;
+  // Parses the movie, sizes the texture from its frame and plays frame 0
+  // once (its actions and background colour). Always true.
+  bool LoadTexture(BaseResource* resource) override;
+  // Shows the frame of ctx->m_fLocalTime: seeks, redraws and uploads only
+  // when that frame differs from the one shown. Always true.
+  bool Update(const RenderContext* ctx) override;
+
+  int m_iLastFrame;
+  swf::MovieHandle m_hMovie;
+  swf::MovieInfo m_MovieInfo;
+  swf::RenderTarget flashDisplay;
+  uint16_t* m_pScreen16;  // 5-6-5 words, rows of m_iWidth, top row first
+
+ private:
+  BaseRenderer* Renderer() const;
+  void ReleaseBuffers();
+};
+
+extern "C" void CreateClass_tSWF(void* kernel);
