@@ -213,6 +213,7 @@ bool GoesBefore(const EdgeSegment* n, const EdgeSegment* p) {
 }  // namespace
 
 void GraphicDevice::rasterize() {
+  ++scanSerial;
   if (lastRow == -1) return;
   EdgeSegment* active = nullptr;
   for (int y = firstRow; y <= lastRow; ++y) {

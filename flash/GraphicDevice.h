@@ -118,6 +118,9 @@ class GraphicDevice {
   BoundsRect clipRect;
   uint8_t* canvas = nullptr;
   int32_t bytesPerLine = 0;
+  // Counts the scans: fills are prepared for one scan, so what a filler
+  // keeps from a span holds only within the scan it was made in.
+  uint32_t scanSerial = 0;
 
  protected:
   // The viewport with exclusive maxima.

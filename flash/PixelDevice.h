@@ -4,6 +4,10 @@
 // lookups; floating point is confined to the set-up of each span.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <new>
 
 #include "flash/BitmapCharacter.h"
 #include "flash/GraphicDevice.h"
@@ -42,6 +46,22 @@ class PixelDevice : public GraphicDevice {
   }
   template <class EntryAt>
   void spanRamp(bool hasAlpha, int row, int x1, int x2, EntryAt entryAt);
+
+  // The pixels of the last unrotated bitmap span, kept when the next row
+  // samples the same texels (an enlarged bitmap repeats each texel row):
+  // that row is then a copy. Only spans where every texel had a colour.
+  struct BitmapRow {
+    uint32_t serial = 0;
+    const FillStyle* fill = nullptr;
+    const uint8_t* texels = nullptr;
+    int row = -2;
+    int p1 = 0;
+    int64_t n = 0;
+    int64_t u = 0;
+    bool valid = false;
+  };
+  BitmapRow lastBitmapRow;
+  std::unique_ptr<uint8_t[]> bitmapRowPixels;  // targetWidth pixels, made on first use
 };
 
 namespace pixel_detail {
@@ -58,6 +78,60 @@ inline int RampIndex(int64_t pos) {
   const int64_t i = pos >> 16;
   return i < 0 ? 0 : (i > 255 ? 255 : static_cast<int>(i));
 }
+// Whether rows of 2- or 4-byte pixels from p on can be filled by aligned
+// 32-bit words (a 24-bit target never is).
+template <int Bytes>
+inline bool FillsByWords(const uint8_t* p, ptrdiff_t bytesPerLine) {
+  if (Bytes != 2 && Bytes != 4) return false;
+  return reinterpret_cast<uintptr_t>(p) % Bytes == 0 && bytesPerLine % Bytes == 0;
+}
+// count pixels from p (aligned to its pixel size) with the pixel pattern of
+// word. The C library's wide-character fill is its fastest word fill.
+template <int Bytes>
+inline void FillPixels(uint8_t* p, size_t count, uint32_t word) {
+  if (Bytes == 2 && count > 0 && reinterpret_cast<uintptr_t>(p) % 4 != 0) {
+    std::memcpy(p, &word, 2);
+    p += 2;
+    --count;
+  }
+  const size_t words = Bytes == 2 ? count / 2 : count;
+  if constexpr (sizeof(wchar_t) == 4) {
+    wchar_t wide;
+    std::memcpy(&wide, &word, 4);
+    std::wmemset(reinterpret_cast<wchar_t*>(p), wide, words);
+  } else {
+    for (size_t i = 0; i < words; ++i) std::memcpy(p + 4 * i, &word, 4);
+  }
+  if (Bytes == 2 && count % 2) std::memcpy(p + 4 * words, &word, 2);
+}
+
+// Narrows [k0, k1) to the steps k where 0 <= a + k * d < limit. The
+// values stay far inside 64 bits: |a| and |d| are within kCoordLimit and k
+// within a row.
+inline void KeepInside(int64_t a, int64_t d, int64_t limit, int64_t* k0, int64_t* k1) {
+  int64_t lo, hi;  // inclusive
+  if (d == 0) {
+    if (a < 0 || a >= limit) *k1 = *k0;
+    return;
+  }
+  if (d > 0) {
+    if (a >= limit) {
+      *k1 = *k0;
+      return;
+    }
+    lo = a >= 0 ? 0 : (-a + d - 1) / d;
+    hi = (limit - 1 - a) / d;
+  } else {
+    if (a < 0) {
+      *k1 = *k0;
+      return;
+    }
+    lo = a < limit ? 0 : (a - (limit - 1) + (-d) - 1) / (-d);
+    hi = a / (-d);
+  }
+  if (lo > *k0) *k0 = lo;
+  if (hi + 1 < *k1) *k1 = hi + 1;
+}
 inline int RadialIndex(int64_t u, int64_t v, const uint8_t* roots) {
   const int64_t s = u >> 16;
   const int64_t t = v >> 16;
@@ -73,9 +147,48 @@ void PixelDevice<Format>::clearToBackground() {
   RgbaColor c = background;
   c.pixel = Format::pixelOf(c);
   const Source s = Format::source(c);
-  for (int y = clipRect.ymin; y < clipRect.ymax; ++y) {
-    uint8_t* p = pixelAt(clipRect.xmin, y);
-    for (int x = clipRect.xmin; x < clipRect.xmax; ++x, p += Format::kBytes) Format::store(p, s);
+  const int w = clipRect.xmax - clipRect.xmin;
+  const int rows = clipRect.ymax - clipRect.ymin;
+  if (w > 0 && rows > 0) {
+    // Block fills of the C library: rows that follow one another in
+    // memory are one block.
+    uint8_t* first = pixelAt(clipRect.xmin, clipRect.ymin);
+    const size_t rowBytes = static_cast<size_t>(w) * Format::kBytes;
+    const bool contiguous = static_cast<ptrdiff_t>(rowBytes) == bytesPerLine;
+    const size_t block = contiguous ? rowBytes * static_cast<size_t>(rows) : rowBytes;
+    const int blocks = contiguous ? 1 : rows;
+    uint8_t one[Format::kBytes];
+    Format::store(one, s);
+    if (pixel_detail::FillsByWords<Format::kBytes>(first, bytesPerLine)) {
+      uint32_t word;  // two 16-bit pixels, or one 32-bit pixel, as in memory
+      std::memcpy(&word, one, Format::kBytes);
+      if (Format::kBytes == 2) std::memcpy(reinterpret_cast<uint8_t*>(&word) + 2, one, 2);
+      for (int i = 0; i < blocks; ++i)
+        pixel_detail::FillPixels<Format::kBytes>(first + static_cast<ptrdiff_t>(i) * bytesPerLine,
+                                                 block / Format::kBytes, word);
+    } else {
+      // A colour whose bytes are all alike is a memset; any other is one
+      // pixel doubled by copies.
+      bool alike = true;
+      for (int i = 1; i < Format::kBytes; ++i) alike = alike && one[i] == one[0];
+      if (alike) {
+        std::memset(first, one[0], block);
+      } else {
+        std::memcpy(first, one, Format::kBytes);
+        for (size_t done = Format::kBytes; done < block;) {
+          const size_t n = done < block - done ? done : block - done;
+          std::memcpy(first + done, first, n);
+          done += n;
+        }
+      }
+      for (int i = 1; i < blocks; ++i) {
+        uint8_t* row = first + static_cast<ptrdiff_t>(i) * bytesPerLine;
+        if (alike)
+          std::memset(row, one[0], rowBytes);
+        else
+          std::memcpy(row, first, rowBytes);
+      }
+    }
   }
   target->updated = 1;
   target->updateX = clipRect.xmin;
@@ -198,17 +311,67 @@ void PixelDevice<Format>::spanBitmap(const FillStyle* f, int row, int x1, int x2
   int64_t v = pixel_detail::Start(p1, row, m.c, m.d, m.ty);
   const int64_t du = pixel_detail::Step(m.a);
   const int64_t dv = pixel_detail::Step(m.c);
-  const int64_t w = bm->width, h = bm->height;
+  // The texel coordinates are linear along the span: the columns that
+  // sample inside the bitmap are one run, found up front, and the loops
+  // below test nothing per pixel but the colour index.
+  int64_t k0 = 0, k1 = p2 - p1;
+  pixel_detail::KeepInside(u, du, static_cast<int64_t>(bm->width) << 16, &k0, &k1);
+  pixel_detail::KeepInside(v, dv, static_cast<int64_t>(bm->height) << 16, &k0, &k1);
+  if (k0 >= k1) return;
+  u += k0 * du;
+  v += k0 * dv;
+  const int64_t n = k1 - k0;
+  const ptrdiff_t line = bm->bytesPerLine;
   const uint8_t* indices = bm->pixels.get();
   const uint8_t* alpha = bm->alphaPlane.get();
   const uint8_t* alphaTable = f->alphaTable;
   const RgbaColor* colors = f->colorTable;
   const int count = f->colorTableCount;
-  uint8_t* p = pixelAt(p1, row);
-  for (int x = p1; x < p2; ++x, p += Format::kBytes, u += du, v += dv) {
-    if (u < 0 || v < 0 || (u >> 16) >= w || (v >> 16) >= h) continue;
-    const ptrdiff_t i = static_cast<ptrdiff_t>(v >> 16) * bm->bytesPerLine +
-                        static_cast<ptrdiff_t>(u >> 16);
+  uint8_t* p = pixelAt(p1 + static_cast<int>(k0), row);
+  if (!alpha && dv == 0) {  // one texel row: the common unrotated fill
+    const uint8_t* texels = indices + static_cast<ptrdiff_t>(v >> 16) * line;
+    const size_t bytes = static_cast<size_t>(n) * Format::kBytes;
+    BitmapRow& last = lastBitmapRow;
+    if (last.valid && last.serial == scanSerial && last.fill == f && last.texels == texels &&
+        last.row + 1 == row && last.p1 == p1 && last.n == n && last.u == u) {
+      std::memcpy(p, bitmapRowPixels.get(), bytes);
+      last.row = row;
+      return;
+    }
+    last.valid = false;
+    const int64_t u0 = u;
+    uint8_t* const start = p;
+    bool allColoured = true;
+    for (int64_t k = 0; k < n; ++k, p += Format::kBytes, u += du) {
+      const int index = texels[u >> 16];
+      if (index < count)
+        Format::store(p, Format::source(colors[index]));
+      else
+        allColoured = false;
+    }
+    // Kept only when the next row starts at the same texel and stays in
+    // the same texel row.
+    if (!allColoured || m.b != 0.0f) return;
+    const int64_t vNext = pixel_detail::Start(p1, row + 1, m.c, m.d, m.ty);
+    if (vNext < 0 || (vNext >> 16) != (v >> 16)) return;
+    if (!bitmapRowPixels) {
+      bitmapRowPixels.reset(new (std::nothrow)
+                                uint8_t[static_cast<size_t>(targetWidth) * Format::kBytes]);
+      if (!bitmapRowPixels) return;
+    }
+    std::memcpy(bitmapRowPixels.get(), start, bytes);
+    last.serial = scanSerial;
+    last.fill = f;
+    last.texels = texels;
+    last.row = row;
+    last.p1 = p1;
+    last.n = n;
+    last.u = u0;
+    last.valid = true;
+    return;
+  }
+  for (int64_t k = 0; k < n; ++k, p += Format::kBytes, u += du, v += dv) {
+    const ptrdiff_t i = static_cast<ptrdiff_t>(v >> 16) * line + static_cast<ptrdiff_t>(u >> 16);
     const int index = indices[i];
     if (index >= count) continue;  // no colour for it: the pixel stays
     const Source s = Format::source(colors[index]);

@@ -1,10 +1,13 @@
 // One frame of 200 anti-aliased shapes (solid, linear and radial gradient,
 // bitmap fills, thick lines) rasterised into a 640 x 480 target in each
 // pixel format, and the same paths through cairo's image surface as the
-// reference. After the runs the ratios (ours / cairo) are printed.
+// reference; then a frame of 200 bitmap-filled shapes only, and the
+// background clear alone against cairo's paint. After the runs the ratios
+// (ours / cairo) are printed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +17,7 @@
 #include "flash/Rgb565Device.h"
 #include "bench/flash/Scene.h"
 #include "flash/Xrgb32Device.h"
+#include "tests/flash/ReferenceDevice.h"
 
 namespace {
 
@@ -22,9 +26,23 @@ const scene::Scene& TheScene() {
   return *s;
 }
 
+const scene::Scene& BitmapScene() {
+  static std::unique_ptr<scene::Scene> s = scene::Build(54321, scene::kBitmap);
+  return *s;
+}
+
+const scene::Scene& NoScene() {
+  static scene::Scene s;
+  return s;
+}
+
+// The clear-only case paints a colour whose bytes differ in every format
+// (a plain fill of one byte value would be a memset for both).
+const swf::RgbaColor kClearColour = swf::MakeColor(40, 80, 120);
+
 template <class Device>
-void OurFrame(benchmark::State& state, int bpp) {
-  const scene::Scene& sc = TheScene();
+void OurFrame(benchmark::State& state, int bpp, const scene::Scene& sc = TheScene(),
+              swf::RgbaColor background = swf::MakeColor(255, 255, 255)) {
   std::vector<uint8_t> pixels(static_cast<size_t>(scene::kWidth) * scene::kHeight * bpp);
   swf::RenderTarget t;
   t.pixels = pixels.data();
@@ -34,7 +52,7 @@ void OurFrame(benchmark::State& state, int bpp) {
   t.bytesPerPixel = bpp;
   Device device(&t);
   device.setMovieDimensions(scene::kTwipsW, scene::kTwipsH);
-  device.setBackgroundColor(swf::MakeColor(255, 255, 255));
+  device.setBackgroundColor(background);
   const swf::AffineMatrix identity;
   for (auto _ : state) {
     device.setClipBox(swf::MakeBounds(0, scene::kTwipsW, 0, scene::kTwipsH));
@@ -49,6 +67,12 @@ void OurFrame(benchmark::State& state, int bpp) {
 void BM_Frame565(benchmark::State& s) { OurFrame<swf::Rgb565Device>(s, 2); }
 void BM_Frame24(benchmark::State& s) { OurFrame<swf::Bgr24Device>(s, 3); }
 void BM_Frame32(benchmark::State& s) { OurFrame<swf::Xrgb32Device>(s, 4); }
+void BM_Bitmap565(benchmark::State& s) { OurFrame<swf::Rgb565Device>(s, 2, BitmapScene()); }
+void BM_Bitmap24(benchmark::State& s) { OurFrame<swf::Bgr24Device>(s, 3, BitmapScene()); }
+void BM_Bitmap32(benchmark::State& s) { OurFrame<swf::Xrgb32Device>(s, 4, BitmapScene()); }
+void BM_Clear565(benchmark::State& s) { OurFrame<swf::Rgb565Device>(s, 2, NoScene(), kClearColour); }
+void BM_Clear24(benchmark::State& s) { OurFrame<swf::Bgr24Device>(s, 3, NoScene(), kClearColour); }
+void BM_Clear32(benchmark::State& s) { OurFrame<swf::Xrgb32Device>(s, 4, NoScene(), kClearColour); }
 
 void CairoPath(cairo_t* cr, const scene::Path& p) {
   cairo_new_path(cr);
@@ -65,8 +89,9 @@ void CairoPath(cairo_t* cr, const scene::Path& p) {
   }
 }
 
-void CairoFrame(benchmark::State& state, cairo_format_t format) {
-  const scene::Scene& sc = TheScene();
+void CairoFrame(benchmark::State& state, cairo_format_t format,
+                const scene::Scene& sc = TheScene(),
+                swf::RgbaColor background = swf::MakeColor(255, 255, 255)) {
   cairo_surface_t* surface = cairo_image_surface_create(format, scene::kWidth, scene::kHeight);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, 1.0 / 20, 1.0 / 20);  // paths in twips, as the movie holds them
@@ -78,7 +103,8 @@ void CairoFrame(benchmark::State& state, cairo_format_t format) {
   cairo_pattern_set_extend(bitmap, CAIRO_EXTEND_NONE);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   for (auto _ : state) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_source_rgb(cr, background.red / 255.0, background.green / 255.0,
+                         background.blue / 255.0);
     cairo_paint(cr);
     for (const scene::Path& p : sc.paths) {
       CairoPath(cr, p);
@@ -132,34 +158,99 @@ void CairoFrame(benchmark::State& state, cairo_format_t format) {
 
 void BM_CairoFrame565(benchmark::State& s) { CairoFrame(s, CAIRO_FORMAT_RGB16_565); }
 void BM_CairoFrame32(benchmark::State& s) { CairoFrame(s, CAIRO_FORMAT_RGB24); }
+void BM_CairoBitmap565(benchmark::State& s) { CairoFrame(s, CAIRO_FORMAT_RGB16_565, BitmapScene()); }
+void BM_CairoBitmap32(benchmark::State& s) { CairoFrame(s, CAIRO_FORMAT_RGB24, BitmapScene()); }
+void BM_CairoClear565(benchmark::State& s) {
+  CairoFrame(s, CAIRO_FORMAT_RGB16_565, NoScene(), kClearColour);
+}
+void BM_CairoClear32(benchmark::State& s) { CairoFrame(s, CAIRO_FORMAT_RGB24, NoScene(), kClearColour); }
 
-BENCHMARK(BM_Frame565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame24)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CairoFrame565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CairoFrame32)->Unit(benchmark::kMicrosecond);
+double Fastest(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
-// Keeps each run's time per frame so the ratios can follow the table.
+BENCHMARK(BM_Frame565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Frame24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Frame32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoFrame565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoFrame32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Bitmap565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Bitmap24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Bitmap32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoBitmap565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoBitmap32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Clear565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Clear24)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Clear32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoClear565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CairoClear32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+// Keeps each run's time per frame so the ratios can follow the table: with
+// repetitions the fastest of them (the machine may be shared: the others
+// measure the neighbours too), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        frameNs[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !frameNs.count(name))
+        frameNs[name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+        frameNs[name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> frameNs;
 };
 
+// One frame of the scene into a fresh target, cleared to white first.
+template <class Device>
+std::vector<uint8_t> Draw(const scene::Scene& sc, int bpp) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(scene::kWidth) * scene::kHeight * bpp, 0x5A);
+  swf::RenderTarget t;
+  t.pixels = pixels.data();
+  t.width = scene::kWidth;
+  t.height = scene::kHeight;
+  t.bytesPerLine = scene::kWidth * bpp;
+  t.bytesPerPixel = bpp;
+  Device device(&t);
+  device.setMovieDimensions(scene::kTwipsW, scene::kTwipsH);
+  device.setBackgroundColor(swf::MakeColor(255, 255, 255));
+  device.setClipBox(swf::MakeBounds(0, scene::kTwipsW, 0, scene::kTwipsH));
+  device.clearToBackground();
+  const swf::AffineMatrix identity;
+  for (const auto& shape : sc.shapes) shape->execute(&device, &identity, nullptr);
+  return pixels;
+}
+
+// The benchmark scenes drawn by the devices and by the plain per-pixel
+// bitmap filler and clear: every byte must agree.
+bool SamePixelsAsPlainFillers() {
+  bool same = true;
+  for (const scene::Scene* sc : {&TheScene(), &BitmapScene(), &NoScene()}) {
+    same = same && Draw<swf::Rgb565Device>(*sc, 2) ==
+                       Draw<flashtest::ReferenceDevice<swf::Rgb565Format>>(*sc, 2);
+    same = same && Draw<swf::Bgr24Device>(*sc, 3) ==
+                       Draw<flashtest::ReferenceDevice<swf::Bgr24Format>>(*sc, 3);
+    same = same && Draw<swf::Xrgb32Device>(*sc, 4) ==
+                       Draw<flashtest::ReferenceDevice<swf::Xrgb32Format>>(*sc, 4);
+  }
+  return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const bool same = SamePixelsAsPlainFillers();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const std::pair<const char*, const char*> pairs[] = {{"BM_Frame565", "BM_CairoFrame565"},
-                                                       {"BM_Frame24", "BM_CairoFrame32"},
-                                                       {"BM_Frame32", "BM_CairoFrame32"}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BM_Frame565", "BM_CairoFrame565"},   {"BM_Frame24", "BM_CairoFrame32"},
+      {"BM_Frame32", "BM_CairoFrame32"},     {"BM_Bitmap565", "BM_CairoBitmap565"},
+      {"BM_Bitmap24", "BM_CairoBitmap32"},   {"BM_Bitmap32", "BM_CairoBitmap32"},
+      {"BM_Clear565", "BM_CairoClear565"},   {"BM_Clear24", "BM_CairoClear32"},
+      {"BM_Clear32", "BM_CairoClear32"}};
   // cairo has no packed 24-bit surface: the 24-bit frame is set against its
   // 32-bit one.
   for (const auto& p : pairs) {
@@ -168,6 +259,8 @@ int main(int argc, char** argv) {
     std::printf("%-12s %10.1f us   %-17s %10.1f us   ratio %.3f\n", p.first, ours->second,
                 p.second, ref->second, ours->second / ref->second);
   }
+  std::printf("pixels of the three scenes in all formats identical to the plain fillers: %s\n",
+              same ? "yes" : "NO");
   benchmark::Shutdown();
-  return 0;
+  return same ? 0 : 1;
 }

@@ -124,7 +124,7 @@ std::vector<uint8_t> Encode(const Path& p) {
 
 }  // namespace
 
-std::unique_ptr<Scene> Build(uint32_t seed) {
+std::unique_ptr<Scene> Build(uint32_t seed, int only) {
   auto sc = std::make_unique<Scene>();
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -147,7 +147,7 @@ std::unique_ptr<Scene> Build(uint32_t seed) {
   const Kind kinds[] = {kSolid, kSolid, kSolid, kSolid, kLinear, kLinear, kRadial, kBitmap, kStroke, kStroke};
   for (int i = 0; i < 200; ++i) {
     Path p{};
-    p.kind = kinds[i % 10];
+    p.kind = only >= 0 ? static_cast<Kind>(only) : kinds[i % 10];
     p.r = static_cast<uint8_t>(pick(0, 255));
     p.g = static_cast<uint8_t>(pick(0, 255));
     p.b = static_cast<uint8_t>(pick(0, 255));

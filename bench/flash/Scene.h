@@ -42,6 +42,7 @@ struct Scene {
 constexpr int kTextureSide = 64;
 constexpr int kBitmapId = 1;
 
-std::unique_ptr<Scene> Build(uint32_t seed);
+// Every tenth path of each kind in turn, or, with only set, that kind alone.
+std::unique_ptr<Scene> Build(uint32_t seed, int only = -1);
 
 }  // namespace scene
