@@ -21,6 +21,12 @@ int TextureSideFromTwips(int twips) {
   return side;
 }
 
+int TextureFrameAt(int frameRate, float localTime) {
+  const float at = static_cast<float>(frameRate) * localTime;
+  const int frame = swf::TruncToInt32(at);
+  return frame < 0 ? 0 : frame;
+}
+
 plug_tSWF::plug_tSWF()
     : m_iLastFrame(kNoFrame), m_hMovie(nullptr), m_MovieInfo(), flashDisplay(), m_pScreen16(nullptr) {
   m_uTextureId = kNoTexture;
@@ -134,11 +140,8 @@ bool plug_tSWF::LoadTexture(BaseResource* resource) {
 
 bool plug_tSWF::Update(const RenderContext* ctx) {
   if (m_iWidth <= 1 || m_iHeight <= 1 || !ctx) return true;
-  // Times far beyond the movie saturate (the seek wraps them); negative
-  // ones show frame 0, so no frame collides with kNoFrame.
-  const float at = static_cast<float>(m_MovieInfo.frameRate) * ctx->m_fLocalTime;
-  int frame = swf::TruncToInt32(at);
-  if (frame < 0) frame = 0;
+  // Never negative: no frame collides with kNoFrame.
+  const int frame = TextureFrameAt(m_MovieInfo.frameRate, ctx->m_fLocalTime);
   if (frame == m_iLastFrame) return true;
   if (m_hMovie) {
     swf::MovieGotoFrame(m_hMovie, frame);

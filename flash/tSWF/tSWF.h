@@ -13,6 +13,10 @@
 // to a multiple of 16, then within 32 to 512.
 int TextureSideFromTwips(int twips);
 
+// The frame a texture time shows at a whole frame rate: truncated, never
+// below 0, saturated for times far past any movie (the seek wraps it).
+int TextureFrameAt(int frameRate, float localTime);
+
 class plug_tSWF : public BaseTexture {
  public:
   // The frame index before anything was shown; frames are never negative.
