@@ -27,6 +27,39 @@ int TextureFrameAt(int frameRate, float localTime) {
   return frame < 0 ? 0 : frame;
 }
 
+namespace {
+
+inline uint32_t Widened(uint32_t p) {
+  const uint32_t r = (p >> 11) << 3 | 3, g = ((p >> 5) & 63) << 2 | 1, b = (p & 31) << 3 | 3;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return r << 24 | g << 16 | b << 8 | 0xFFu;
+#else
+  return r | g << 8 | b << 16 | 0xFF000000u;
+#endif
+}
+
+}  // namespace
+
+void WidenScreen(const uint16_t* screen, uint32_t* pixels, size_t count) {
+  size_t i = 0;
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Eight pixels at a time in the compiler's portable vectors: the same
+  // arithmetic as Widened, lane by lane.
+  typedef uint16_t Words __attribute__((vector_size(16)));
+  typedef uint32_t Wide __attribute__((vector_size(32)));
+  for (; i + 8 <= count; i += 8) {
+    Words in;
+    std::memcpy(&in, screen + i, sizeof in);
+    const Wide p = __builtin_convertvector(in, Wide);
+    const Wide out = ((p >> 11) << 3 | 3) | ((((p >> 5) & 63) << 2 | 1) << 8) |
+                     (((p & 31) << 3 | 3) << 16) | 0xFF000000u;
+    std::memcpy(pixels + i, &out, sizeof out);
+  }
+#endif
+  for (; i < count; ++i) pixels[i] = Widened(screen[i]);
+}
+
 plug_tSWF::plug_tSWF()
     : m_iLastFrame(kNoFrame), m_hMovie(nullptr), m_MovieInfo(), flashDisplay(), m_pScreen16(nullptr) {
   m_uTextureId = kNoTexture;
@@ -149,15 +182,7 @@ bool plug_tSWF::Update(const RenderContext* ctx) {
   }
   RuntimeSrand(CurrentPlatform().clock->TickMs());
 
-  const size_t count = static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight);
-  uint8_t* out = reinterpret_cast<uint8_t*>(m_pPixels);
-  for (size_t i = 0; i < count; ++i, out += 4) {
-    const unsigned p = m_pScreen16[i];
-    out[0] = static_cast<uint8_t>(((p >> 11) << 3) | 3);
-    out[1] = static_cast<uint8_t>((((p >> 5) & 63) << 2) | 1);
-    out[2] = static_cast<uint8_t>(((p & 31) << 3) | 3);
-    out[3] = 255;
-  }
+  WidenScreen(m_pScreen16, m_pPixels, static_cast<size_t>(m_iWidth) * static_cast<size_t>(m_iHeight));
   if (BaseRenderer* r = Renderer()) r->UploadTexture(m_uTextureId, m_pPixels, m_iWidth, m_iHeight);
   m_iLastFrame = frame;
   return true;

@@ -3,6 +3,7 @@
 // 16-bit buffer at the frame the drawing object's time selects, widened
 // to RGBA and uploaded. The movie's own clock, timers, sounds and input
 // are not used.
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/BaseTexture.h"
@@ -16,6 +17,10 @@ int TextureSideFromTwips(int twips);
 // The frame a texture time shows at a whole frame rate: truncated, never
 // below 0, saturated for times far past any movie (the seek wraps it).
 int TextureFrameAt(int frameRate, float localTime);
+
+// 5-6-5 words to RGBA bytes: each field shifted up and its low bits set
+// (| 3, | 1, | 3), alpha 255. White becomes 251, 253, 251.
+void WidenScreen(const uint16_t* screen, uint32_t* pixels, size_t count);
 
 class plug_tSWF : public BaseTexture {
  public:

@@ -137,6 +137,20 @@ TEST(TextureSide, FromTwips) {
   for (const auto& c : cases) EXPECT_EQ(TextureSideFromTwips(c.twips), c.side) << c.twips;
 }
 
+// Every 5-6-5 word, with a count that leaves a tail past whole groups.
+TEST(TextureWiden, EveryWord) {
+  std::vector<uint16_t> screen(65536 + 5);
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint16_t>(i * 40503u);
+  std::vector<uint32_t> pixels(screen.size(), 0);
+  WidenScreen(screen.data(), pixels.data(), screen.size());
+  for (size_t i = 0; i < screen.size(); ++i) {
+    const int p = screen[i];
+    ASSERT_EQ(TexelOf(pixels[i]), (Texel{(p >> 11) << 3 | 3, ((p >> 5) & 63) << 2 | 1, (p & 31) << 3 | 3, 255}))
+        << p;
+  }
+  EXPECT_EQ(TexelOf(pixels[0]), (Texel{3, 1, 3, 255}));
+}
+
 TEST_F(Texture, ClassSlotsAndFreshState) {
   EXPECT_EQ(texture->ClassId(), StringToId("tSWF"));
   EXPECT_EQ(texture->Kind(), KindTexture);
