@@ -94,10 +94,17 @@ GLTexture* plug_tSWF::GetTextureId() { return m_uTextureId; }
 
 BaseRenderer* plug_tSWF::Renderer() const { return m_pKernel ? m_pKernel->m_pRenderer : nullptr; }
 
+void plug_tSWF::EnsureTexture() {
+  BaseRenderer* r = Renderer();
+  if (!r || r->IsTexture(m_uTextureId)) return;
+  if (m_pMadeTexture && m_uTextureId == m_pMadeTexture) return;
+  m_uTextureId = r->CreateTexture();
+  m_pMadeTexture = m_uTextureId;
+}
+
 bool plug_tSWF::UpdateSettings() {
   DebugLog("plug_tSWF::UpdateSettings()\n");
-  if (BaseRenderer* r = Renderer())
-    if (!r->IsTexture(m_uTextureId)) m_uTextureId = r->CreateTexture();
+  EnsureTexture();
   return true;
 }
 
@@ -146,8 +153,7 @@ bool plug_tSWF::LoadTexture(BaseResource* resource) {
   std::memset(m_pScreen16, 0, count * sizeof(uint16_t));
   std::memset(m_pPixels, 0, count * sizeof(uint32_t));
 
-  if (BaseRenderer* r = Renderer())
-    if (!r->IsTexture(m_uTextureId)) m_uTextureId = r->CreateTexture();
+  EnsureTexture();
 
   flashDisplay = swf::RenderTarget();
   flashDisplay.pixels = reinterpret_cast<uint8_t*>(m_pScreen16);

@@ -60,7 +60,13 @@ class plug_tSWF : public BaseTexture {
 
  private:
   BaseRenderer* Renderer() const;
+  // Makes the renderer texture unless the texture holds a live one. A
+  // texture it made itself counts as live even before its first upload
+  // (the renderer may not know an unused one yet): one per object.
+  void EnsureTexture();
   void ReleaseBuffers();
+
+  GLTexture* m_pMadeTexture = nullptr;
 };
 
 extern "C" void CreateClass_tSWF(void* kernel);

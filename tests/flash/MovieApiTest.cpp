@@ -210,9 +210,11 @@ TEST(MovieApiTest, DeviceByPixelSize) {
       EXPECT_EQ(t.updateWidth, 16) << bpp;
       EXPECT_EQ(t.updateHeight, 16) << bpp;
       const uint8_t* last = &pixels[static_cast<size_t>(15 * t.bytesPerLine + 15 * bpp)];
-      if (bpp == 2) EXPECT_EQ(last[0] | last[1] << 8, (40 >> 3) << 11 | (80 >> 2) << 5 | (120 >> 3));
-      if (bpp == 3) EXPECT_EQ(last[0] << 16 | last[1] << 8 | last[2], 120 << 16 | 80 << 8 | 40);
-      if (bpp == 4) EXPECT_EQ(last[0] | last[1] << 8 | last[2] << 16, 40 << 16 | 80 << 8 | 120);
+      int stored = 0, expected = 0;
+      if (bpp == 2) stored = last[0] | last[1] << 8, expected = (40 >> 3) << 11 | (80 >> 2) << 5 | (120 >> 3);
+      if (bpp == 3) stored = last[0] << 16 | last[1] << 8 | last[2], expected = 120 << 16 | 80 << 8 | 40;
+      if (bpp == 4) stored = last[0] | last[1] << 8 | last[2] << 16, expected = 40 << 16 | 80 << 8 | 120;
+      EXPECT_EQ(stored, expected) << bpp;
     }
     swf::MovieClose(m);
   }

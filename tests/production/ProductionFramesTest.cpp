@@ -139,7 +139,9 @@ TEST_F(Frames, DifferAcrossTimeWithinEveryScene) {
 }
 
 TEST_F(Frames, FlashCardShowsTheFrameOfItsTextureTime) {
-  if (!stage.kernel->CreateByExtension("probe.swf")) GTEST_SKIP() << "no Flash texture built in yet";
+  BasePlugin* probe = stage.kernel->CreateByExtension("probe.swf");
+  if (!probe) GTEST_SKIP() << "no Flash texture built in yet";
+  delete probe;
   // Title frames: the purple top of the sky; the broadcast frames: teal.
   const Rgb title = Patch(At(3.0f), 320, 310);
   EXPECT_GT(title.b, title.g + 30);

@@ -412,4 +412,39 @@ TEST_F(Texture, SettingsUpdateBeforeLoadMakesTheTexture) {
   EXPECT_EQ(renderer.Count("CreateTexture"), 1);
 }
 
+// Like the graphics library, this renderer knows a texture only once an
+// image went up: the texture still makes one renderer texture, not one per
+// call that asks.
+class StrictRenderer : public TextureRenderer {
+ public:
+  bool IsTexture(GLTexture* t) override {
+    RecordingRenderer::IsTexture(t);
+    for (const Upload& u : uploads)
+      if (u.texture == t) return true;
+    return false;
+  }
+};
+
+TEST(TextureHandle, OneRendererTexturePerObjectBeforeAnyUpload) {
+  FakePlatform platform;
+  StrictRenderer renderer;
+  Kernel* kernel = NewTestKernel();
+  kernel->m_pRenderer = &renderer;
+  CreateClass_tSWF(kernel);
+  auto* texture = static_cast<plug_tSWF*>(kernel->CreateObject("tSWF", "movie"));
+  const Bytes movie = ThreeColours();
+  AddResource(kernel, "movie.swf", movie.data(), static_cast<int>(movie.size()));
+  texture->UpdateSettings();
+  texture->LoadTexture(kernel->FindResourceByName("movie.swf"));
+  texture->UpdateSettings();
+  texture->LoadTexture(kernel->FindResourceByName("movie.swf"));
+  EXPECT_EQ(renderer.Count("CreateTexture"), 1);
+  RenderContext ctx = {};
+  texture->Update(&ctx);
+  ASSERT_EQ(renderer.uploads.size(), 1u);
+  EXPECT_EQ(renderer.uploads[0].texture, texture->GetTextureId());
+  delete texture;
+  DiscardKernel(kernel);
+}
+
 }  // namespace
