@@ -285,4 +285,25 @@ TEST(MovieApiTest, WholeMovieRuns) {
   }
 }
 
+// Very long lists from a movie: actions, controls, characters and display
+// entries are all freed in loops when the movie closes.
+TEST(MovieApiTest, LongListsCloseWithoutRecursion) {
+  Actions many;
+  for (int i = 0; i < 300000; ++i) many.op(0x04);
+  SwfMovie m(1, {0, 320, 0, 320});
+  for (int id = 1; id <= 30000; ++id) m.add(RectShape(id, 0, 0, 20, 20, {1, 2, 3, 255}));
+  for (int depth = 30000; depth >= 1; --depth) m.add(PlaceObject(30000 - depth % 1000, depth, Matrix()));
+  Place2 move;
+  move.flags = 0x05;
+  move.depth = 7;
+  for (int i = 0; i < 100000; ++i) m.add(PlaceObject2(move));
+  m.add(DoAction(many)).add(ShowFrame()).add(End());
+  MovieRun run(m.bytes(), 16, 16);
+  EXPECT_EQ(run.status & swf::ParseEndOfMovie, swf::ParseEndOfMovie);
+  run.advance();
+  int entries = 0;
+  for (swf::DisplayEntry* e = run.list().getEntries(); e; e = e->next) ++entries;
+  EXPECT_EQ(entries, 30000);
+}
+
 }  // namespace
