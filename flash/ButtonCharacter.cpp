@@ -81,4 +81,58 @@ void ButtonCharacter::setStateSound(Character* sound, int index) {
   if (index >= 0 && index < kStateSounds) stateSounds[index] = sound;
 }
 
+void ButtonCharacter::getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
+                                ScanlineCallback callback) {
+  const AffineMatrix identity;
+  const AffineMatrix& m = matrix ? *matrix : identity;
+  for (const ButtonRecord* r = records; r; r = r->next) {
+    if (!(r->stateMask & kButtonHit) || !r->character) continue;
+    const AffineMatrix rm = m.multiply(r->matrix);
+    r->character->getRegion(device, &rm, context, callback);
+  }
+}
+
+int ButtonCharacter::transitionBit(int newState, int oldState, int menu) {
+  switch (oldState) {
+    case kButtonUp:
+      if (newState == kButtonOver) return 1;
+      if (newState == kButtonDown) return menu ? 128 : 32;
+      return 0;
+    case kButtonOver:
+      if (newState == kButtonUp) return 2;
+      if (newState == kButtonDown) return 4;
+      return 0;
+    case kButtonDown:
+      if (newState == kButtonOver) return 8;
+      if (newState == kButtonUp) return menu ? 256 : 16;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+ActionRecord* ButtonCharacter::transitionActions(int newState, int oldState) const {
+  if (newState == oldState) return nullptr;
+  const int bit = transitionBit(newState, oldState, menu);
+  for (const ButtonCondition* c = conditions; c; c = c->next)
+    if (c->flags & bit) return c->actions;
+  return nullptr;
+}
+
+void ButtonCharacter::collectTransition(DisplayEntry* entry, ButtonRunList* out) const {
+  ActionRecord* actions = nullptr;
+  if (conditions)
+    actions = transitionActions(entry->state, entry->oldState);
+  else if (entry->state == kButtonDown)
+    actions = pendingActions.head();
+  out->end.code = ButtonRunList::kEndCode;
+  out->end.next = actions;
+  out->playSound.code = ButtonRunList::kPlaySoundCode;
+  out->playSound.next = &out->end;
+  const int slot = entry->state == kButtonUp ? 0 : (entry->state == kButtonOver ? 1 : 2);
+  out->playSound.sound = stateSounds[slot];
+  out->first = out->playSound.sound ? &out->playSound : &out->end;
+  entry->oldState = entry->state;
+}
+
 }  // namespace swf

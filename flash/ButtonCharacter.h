@@ -4,6 +4,7 @@
 #include "flash/ActionList.h"
 #include "flash/ButtonCondition.h"
 #include "flash/ButtonRecord.h"
+#include "flash/ButtonRunList.h"
 #include "flash/Character.h"
 
 namespace swf {
@@ -19,18 +20,12 @@ class ButtonCharacter : public Character {
   ~ButtonCharacter() override;
 
   int actsAsButton() override { return 1; }
-  // Bounds of what the entry's current state shows, in the button's space.
+  // The spans of the hit records' characters.
+  void getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
+                 ScanlineCallback callback) override;
+  // What the entry's current state shows, through the records' matrices
+  // (the entry's own matrix is the caller's); empty without an entry.
   void computeBounds(BoundsRect* box, DisplayEntry* entry) override;
-
-  // The entry's state character and matrix become those of the first
-  // record showing its state; with none the character is null and the
-  // matrix stays.
-  void selectStateCharacter(DisplayEntry* entry) const;
-  // Draws the records of the state in tag order; a colour transform given
-  // replaces the records' own. True when a record's character reported a
-  // change.
-  bool drawState(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
-                 int state) const;
 
   // Building, in tag order.
   void addRecord(std::unique_ptr<ButtonRecord> record);
@@ -40,6 +35,23 @@ class ButtonCharacter : public Character {
   bool addCondition(int flags);
   // Indices outside 0 to 3 are ignored.
   void setStateSound(Character* sound, int index);
+
+  // The entry's state character and state matrix from the first record
+  // showing its state; without one the character is null and the matrix
+  // stays.
+  void selectStateCharacter(DisplayEntry* entry) const;
+  // Draws the records of the state in tag order; a given colour transform
+  // replaces the records' own. True when a character reported a change.
+  bool drawState(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
+                 int state) const;
+  // The transition bit of a state change (0 for pairs without one).
+  static int transitionBit(int newState, int oldState, int menu);
+  // The actions of the newest condition holding the transition's bit; null
+  // for equal states or without a match.
+  ActionRecord* transitionActions(int newState, int oldState) const;
+  // Composes the list the entry's change from its old state runs and makes
+  // the old state its state.
+  void collectTransition(DisplayEntry* entry, ButtonRunList* out) const;
 
   ButtonRecord* getRecords() const { return records; }
   ActionRecord* getPendingActions() const { return pendingActions.head(); }
