@@ -4,122 +4,61 @@
 #include <random>
 
 #include "flash/BitmapCharacter.h"
+#include "tests/support/swf/SwfShape.h"
 
 namespace scene {
 
 namespace {
 
-class Bits {
- public:
-  void put(uint32_t v, int n) {
-    for (int i = n - 1; i >= 0; --i) {
-      if (pos == 0) bytes.push_back(0);
-      if ((v >> i) & 1u) bytes.back() |= static_cast<uint8_t>(0x80u >> pos);
-      pos = (pos + 1) & 7;
-    }
-  }
-  void putS(int32_t v, int n) { put(static_cast<uint32_t>(v) & ((1u << n) - 1), n); }
-  void u8(int v) {
-    pos = 0;
-    bytes.push_back(static_cast<uint8_t>(v));
-  }
-  void u16(int v) {
-    u8(v & 255);
-    u8(v >> 8);
-  }
-  static int width(std::initializer_list<int> vs) {
-    int n = 2;
-    for (int v : vs)
-      while (v < -(1 << (n - 1)) || v >= (1 << (n - 1))) ++n;
-    return n;
-  }
-  void matrix(int32_t scale, int32_t tx, int32_t ty) {
-    pos = 0;
-    put(1, 1);
-    int n = width({scale});
-    put(n, 5);
-    putS(scale, n);
-    putS(scale, n);
-    put(0, 1);
-    n = width({tx, ty});
-    put(n, 5);
-    putS(tx, n);
-    putS(ty, n);
-    pos = 0;
-  }
-  std::vector<uint8_t> bytes;
-  int pos = 0;
-};
+swfw::Rgba Colour(int r, int g, int b, int a) {
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+          static_cast<uint8_t>(a)};
+}
 
+// The path as DefineShape3 data: one fill (or, for strokes, one line)
+// selected at the first move, then the segments.
 std::vector<uint8_t> Encode(const Path& p) {
-  Bits w;
+  swfw::ShapeBuilder w;
   const bool stroke = p.kind == kStroke;
-  if (stroke) {
-    w.u8(0);
-  } else {
-    w.u8(1);
-    switch (p.kind) {
-      case kSolid:
-        w.u8(0x00);
-        w.u8(p.r), w.u8(p.g), w.u8(p.b), w.u8(p.a);
-        break;
-      case kLinear:
-        w.u8(0x10);
-        w.matrix(static_cast<int32_t>((p.gx1 - p.gx0) / 32768.0 * 65536), (p.gx0 + p.gx1) / 2, 0);
-        w.u8(2);
-        w.u8(0), w.u8(p.r), w.u8(p.g), w.u8(p.b), w.u8(255);
-        w.u8(255), w.u8(255 - p.r), w.u8(255 - p.g), w.u8(255 - p.b), w.u8(255);
-        break;
-      case kRadial:
-        w.u8(0x12);
-        w.matrix(static_cast<int32_t>(p.gr / 16384.0 * 65536), p.gcx, p.gcy);
-        w.u8(2);
-        w.u8(0), w.u8(p.r), w.u8(p.g), w.u8(p.b), w.u8(255);
-        w.u8(255), w.u8(255 - p.r), w.u8(255 - p.g), w.u8(255 - p.b), w.u8(p.a);
-        break;
-      default:
-        w.u8(0x41);
-        w.u16(kBitmapId);
-        w.matrix(p.texel * 65536, p.bx, p.by);
-        break;
+  const swfw::GradientStop from{0, Colour(p.r, p.g, p.b, 255)};
+  switch (p.kind) {
+    case kSolid:
+      w.addFill(swfw::FillStyleSpec::Solid(Colour(p.r, p.g, p.b, p.a)));
+      break;
+    case kLinear: {
+      const auto scale = static_cast<int32_t>((p.gx1 - p.gx0) / 32768.0 * 65536);
+      w.addFill(swfw::FillStyleSpec::Gradient(
+          0x10, swfw::Matrix::Scale(scale, scale, (p.gx0 + p.gx1) / 2, 0),
+          {from, {255, Colour(255 - p.r, 255 - p.g, 255 - p.b, 255)}}));
+      break;
     }
+    case kRadial: {
+      const auto scale = static_cast<int32_t>(p.gr / 16384.0 * 65536);
+      w.addFill(swfw::FillStyleSpec::Gradient(
+          0x12, swfw::Matrix::Scale(scale, scale, p.gcx, p.gcy),
+          {from, {255, Colour(255 - p.r, 255 - p.g, 255 - p.b, p.a)}}));
+      break;
+    }
+    case kBitmap:
+      w.addFill(swfw::FillStyleSpec::Bitmap(
+          0x41, kBitmapId, swfw::Matrix::Scale(p.texel * 65536, p.texel * 65536, p.bx, p.by)));
+      break;
+    case kStroke:
+      w.addLine({p.lineWidth, Colour(p.r, p.g, p.b, p.a)});
+      break;
   }
-  w.u8(stroke ? 1 : 0);
-  if (stroke) {
-    w.u16(p.lineWidth);
-    w.u8(p.r), w.u8(p.g), w.u8(p.b), w.u8(p.a);
-  }
-  w.pos = 0;
-  w.put(1, 4);
-  w.put(1, 4);
-  // move with fill 1 (clockwise outlines) or line 1
-  const int m = Bits::width({p.x0, p.y0});
-  w.put(0, 1);
-  w.put(stroke ? (1 | 8) : (1 | 4), 5);
-  w.put(m, 5);
-  w.putS(p.x0, m);
-  w.putS(p.y0, m);
-  w.put(1, 1);
+  // Fill 1 on the right of clockwise outlines, or line 1.
+  w.moveTo(p.x0, p.y0);
+  w.change(-1, stroke ? -1 : 1, stroke ? 1 : -1);
   int x = p.x0, y = p.y0;
   for (const Segment& s : p.segments) {
-    if (s.curve) {
-      const int a = s.cx - x, b = s.cy - y, c = s.x - s.cx, d = s.y - s.cy;
-      const int n = Bits::width({a, b, c, d});
-      w.put(2, 2);  // edge, curved
-      w.put(n - 2, 4);
-      w.putS(a, n), w.putS(b, n), w.putS(c, n), w.putS(d, n);
-    } else {
-      const int dx = s.x - x, dy = s.y - y;
-      const int n = Bits::width({dx, dy});
-      w.put(3, 2);  // edge, straight
-      w.put(n - 2, 4);
-      w.put(1, 1);
-      w.putS(dx, n), w.putS(dy, n);
-    }
+    if (s.curve)
+      w.curveTo(s.cx - x, s.cy - y, s.x - s.cx, s.y - s.cy);
+    else
+      w.lineTo(s.x - x, s.y - y);
     x = s.x, y = s.y;
   }
-  w.put(0, 6);
-  return w.bytes;
+  return w.withStyles(true);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "flash/BitReader.h"
-#include "tests/flash/FlashTestSupport.h"
 #include "flash/SaturatingCast.h"
+#include "tests/support/swf/SwfBytes.h"
 
 namespace {
 
 using swf::BitReader;
-using flashtest::BitWriter;
+using swfw::SwfBytes;
 
 struct BitCase {
   const char* name;
@@ -101,15 +101,15 @@ TEST(BitReaderTest, StringWithoutTerminatorGivesEmptyText) {
 }
 
 TEST(RecordTest, StageRectIsNineBytes) {
-  BitWriter w;
-  w.put(15, 5);
-  w.putS(0, 15);
-  w.putS(11000, 15);
-  w.putS(0, 15);
-  w.putS(8000, 15);
+  SwfBytes w;
+  w.bits(15, 5);
+  w.sbits(0, 15);
+  w.sbits(11000, 15);
+  w.sbits(0, 15);
+  w.sbits(8000, 15);
   w.u8(0x77);
-  ASSERT_EQ(w.bytes.size(), 10u);
-  BitReader r(w.bytes.data(), w.bytes.size());
+  ASSERT_EQ(w.size(), 10u);
+  BitReader r(w.data().data(), w.size());
   const swf::BoundsRect b = r.readRectRecord();
   EXPECT_EQ(b.xmin, 0);
   EXPECT_EQ(b.xmax, 11000);
@@ -132,10 +132,14 @@ TEST(RecordTest, IdentityMatrixIsOneByte) {
 }
 
 TEST(RecordTest, MatrixFieldsAndRotateOrder) {
-  BitWriter w;
+  SwfBytes w;
   // hand-made: scale 1.0 and 0.5, RotateSkew0 = 0.25 (c), RotateSkew1 = -1 (b)
-  w.matrix(true, 65536, 32768, true, 16384, -65536, -40, 100);
-  BitReader r(w.bytes.data(), w.bytes.size());
+  swfw::Matrix written = swfw::Matrix::Scale(65536, 32768, -40, 100);
+  written.hasRotate = true;
+  written.rotate0 = 16384;
+  written.rotate1 = -65536;
+  w.matrix(written);
+  BitReader r(w.data().data(), w.size());
   const swf::AffineMatrix m = r.readMatrixRecord();
   EXPECT_EQ(m.a, 1.0f);
   EXPECT_EQ(m.d, 0.5f);
@@ -164,13 +168,13 @@ class CxformTest : public ::testing::TestWithParam<CxCase> {};
 
 TEST_P(CxformTest, Reads) {
   const CxCase& c = GetParam();
-  BitWriter w;
-  w.put(c.add ? 1 : 0, 1);
-  w.put(c.mul ? 1 : 0, 1);
-  w.put(10, 4);
-  for (int v : c.values) w.putS(v, 10);
+  SwfBytes w;
+  w.bits(c.add ? 1 : 0, 1);
+  w.bits(c.mul ? 1 : 0, 1);
+  w.bits(10, 4);
+  for (int v : c.values) w.sbits(v, 10);
   w.u8(0x99);
-  BitReader r(w.bytes.data(), w.bytes.size());
+  BitReader r(w.data().data(), w.size());
   swf::ColorTransform out;
   r.readColorTransformRecord(&out, c.withAlpha);
   EXPECT_EQ(out.aMul, c.expected.aMul);

@@ -8,31 +8,57 @@
 #include "tests/flash/FlashTestSupport.h"
 #include "flash/ShapeCharacter.h"
 #include "flash/ShapeWalker.h"
+#include "tests/support/swf/SwfShape.h"
 
 namespace {
 
 using flashtest::Canvas;
 using flashtest::Channels;
-using flashtest::ShapeWriter;
 using swf::MakeColor;
 using swf::RgbaColor;
+using swfw::Bytes;
+using swfw::FillStyleSpec;
+using swfw::LineStyleSpec;
+using swfw::ShapeBuilder;
 
 const RgbaColor kWhite = MakeColor(255, 255, 255), kRed = MakeColor(255, 0, 0);
 const RgbaColor kBlue = MakeColor(0, 0, 255);
+
+swfw::Rgba Of(RgbaColor c) { return {c.red, c.green, c.blue, c.alpha}; }
+FillStyleSpec Solid(RgbaColor c) { return FillStyleSpec::Solid(Of(c)); }
+LineStyleSpec Line(int width, RgbaColor c) { return {width, Of(c)}; }
+
+// One style-change record: a move when asked for, and the style indices
+// that are not -1.
+void Change(ShapeBuilder& b, bool move, int32_t x, int32_t y, int fill0 = -1, int fill1 = -1,
+            int line = -1) {
+  b.change(fill0, fill1, line);
+  if (move) b.moveTo(x, y);
+}
+
+// A closed rectangle, clockwise in y-down coordinates, from a move.
+void Rect(ShapeBuilder& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int fill0, int fill1,
+          int line = -1) {
+  Change(b, true, x0, y0, fill0, fill1, line);
+  b.lineTo(x1 - x0, 0);
+  b.lineTo(0, y1 - y0);
+  b.lineTo(x0 - x1, 0);
+  b.lineTo(0, y0 - y1);
+}
 
 class ShapeTest : public ::testing::Test {
  protected:
   Canvas<swf::Xrgb32Device> c{64, 64, 4};
   void SetUp() override { c.makeUnit(); }
   Channels px(int x, int y) { return flashtest::Read32(c.at(x, y)); }
-  std::unique_ptr<swf::ShapeCharacter> shape(const ShapeWriter& w, bool styles = true) {
+  std::unique_ptr<swf::ShapeCharacter> shape(const Bytes& w, bool styles = true) {
     auto s = std::make_unique<swf::ShapeCharacter>(1, 1);
-    s->setShapeData(w.w.bytes.data(), w.w.bytes.size());
+    s->setShapeData(w.data(), w.size());
     s->hasStyles = styles;
     s->dictionary = &dict;
     return s;
   }
-  void draw(const ShapeWriter& w, const swf::AffineMatrix* m = nullptr,
+  void draw(const Bytes& w, const swf::AffineMatrix* m = nullptr,
             const swf::ColorTransform* cx = nullptr) {
     shape(w)->execute(c.device.get(), m, cx);
   }
@@ -48,15 +74,14 @@ class ShapeTest : public ::testing::Test {
 };
 
 // A one-fill shape: a solid colour and a square, clockwise with fill 1.
-ShapeWriter Square(RgbaColor color, int x0, int y0, int x1, int y1) {
-  ShapeWriter w;
-  w.fillCount(1);
-  w.solid(color);
-  w.lineCount(0);
-  w.indexBits(1, 0);
-  w.rect(x0, y0, x1, y1, -1, 1);
-  w.end();
+ShapeBuilder SquareBuilder(RgbaColor color, int x0, int y0, int x1, int y1) {
+  ShapeBuilder w;
+  w.addFill(Solid(color));
+  Rect(w, x0, y0, x1, y1, -1, 1);
   return w;
+}
+Bytes Square(RgbaColor color, int x0, int y0, int x1, int y1) {
+  return SquareBuilder(color, x0, y0, x1, y1).withStyles(false);
 }
 
 TEST_F(ShapeTest, SquareHasSmoothEnds) {
@@ -73,30 +98,19 @@ TEST_F(ShapeTest, SquareHasSmoothEnds) {
 }
 
 TEST_F(ShapeTest, RecordsWithoutMoveStartAtOrigin) {
-  ShapeWriter a;
-  a.fillCount(1);
-  a.solid(kWhite);
-  a.lineCount(0);
-  a.indexBits(1, 0);
-  a.change(false, 0, 0, -1, 1);
+  ShapeBuilder a;
+  a.addFill(Solid(kWhite));
+  Change(a, false, 0, 0, -1, 1);
   a.lineTo(320, 0);
   a.lineTo(0, 320);
   a.lineTo(-320, 0);
   a.lineTo(0, -320);
-  a.end();
-  draw(a);
+  draw(a.withStyles(false));
   const auto withoutMove = snapshot();
   EXPECT_EQ(px(5, 5), (Channels{255, 255, 255}));
   Canvas<swf::Xrgb32Device> other(64, 64, 4);
   other.makeUnit();
-  ShapeWriter b;
-  b.fillCount(1);
-  b.solid(kWhite);
-  b.lineCount(0);
-  b.indexBits(1, 0);
-  b.rect(0, 0, 320, 320, -1, 1);
-  b.end();
-  shape(b)->execute(other.device.get(), nullptr, nullptr);
+  shape(Square(kWhite, 0, 0, 320, 320))->execute(other.device.get(), nullptr, nullptr);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       ASSERT_EQ(withoutMove[y][x], flashtest::Read32(other.at(x, y))) << x << "," << y;
@@ -133,17 +147,13 @@ TEST_F(ShapeTest, QuarterTurnExchangesNothing) {
 TEST_F(ShapeTest, OneScanHasNoWindingRuleAndMovesAloneFlush) {
   // Square A red over x 0..64, square B blue over 32..96, y 32..64.
   auto build = [](bool extraMove) {
-    ShapeWriter w;
-    w.fillCount(2);
-    w.solid(kRed);
-    w.solid(kBlue);
-    w.lineCount(0);
-    w.indexBits(2, 0);
-    w.rect(0, 32, 64, 64, -1, 1);
-    if (extraMove) w.change(true, 500, 500);
-    w.rect(32, 32, 96, 64, -1, 2);
-    w.end();
-    return w;
+    ShapeBuilder w;
+    w.addFill(Solid(kRed));
+    w.addFill(Solid(kBlue));
+    Rect(w, 0, 32, 64, 64, -1, 1);
+    if (extraMove) Change(w, true, 500, 500);
+    Rect(w, 32, 32, 96, 64, -1, 2);
+    return w.withStyles(false);
   };
   draw(build(false));
   for (int y : {1, 2}) {
@@ -193,16 +203,12 @@ struct Recorded {
 };
 
 // A shape with one line style and a vertical line through device x = 512.
-ShapeWriter VerticalLine(int width, int moveX) {
-  ShapeWriter w;
-  w.fillCount(0);
-  w.lineCount(1);
-  w.line(width, kWhite);
-  w.indexBits(0, 1);
-  w.change(true, moveX, 100, -1, -1, 1);
+Bytes VerticalLine(int width, int moveX) {
+  ShapeBuilder w;
+  w.addLine(Line(width, kWhite));
+  Change(w, true, moveX, 100, -1, -1, 1);
   w.lineTo(0, 400);
-  w.end();
-  return w;
+  return w.withStyles(false);
 }
 
 TEST_F(ShapeTest, LineWidthFromScale) {
@@ -227,15 +233,11 @@ TEST_F(ShapeTest, LineWidthFromScale) {
 
 TEST_F(ShapeTest, HorizontalLinePixels) {
   auto lineAt = [](int y) {
-    ShapeWriter w;
-    w.fillCount(0);
-    w.lineCount(1);
-    w.line(20, kWhite);
-    w.indexBits(0, 1);
-    w.change(true, 0, y, -1, -1, 1);
+    ShapeBuilder w;
+    w.addLine(Line(20, kWhite));
+    Change(w, true, 0, y, -1, -1, 1);
     w.lineTo(320, 0);
-    w.end();
-    return w;
+    return w.withStyles(false);
   };
   draw(lineAt(40));
   for (int x = 0; x < 10; ++x) EXPECT_EQ(px(x, 1), (Channels{255, 255, 255})) << x;
@@ -250,18 +252,14 @@ TEST_F(ShapeTest, HorizontalLinePixels) {
 }
 
 TEST_F(ShapeTest, VerticalAndDiagonalLinesFill) {
-  ShapeWriter w;
-  w.fillCount(0);
-  w.lineCount(1);
-  w.line(64, kWhite);
-  w.indexBits(0, 1);
-  w.change(true, 320, 320, -1, -1, 1);
+  ShapeBuilder w;
+  w.addLine(Line(64, kWhite));
+  Change(w, true, 320, 320, -1, -1, 1);
   w.lineTo(0, 640);      // vertical
   w.lineTo(640, 640);    // 45 degrees
-  w.change(true, 20, 20, -1, -1, 1);
+  Change(w, true, 20, 20, -1, -1, 1);
   w.lineTo(0, 0);        // zero length: nothing
-  w.end();
-  draw(w);
+  draw(w.withStyles(false));
   EXPECT_EQ(px(10, 15), (Channels{255, 255, 255}));
   EXPECT_EQ(px(20, 40), (Channels{255, 255, 255}));  // on the diagonal
   EXPECT_EQ(px(30, 40), (Channels{0, 0, 0}));
@@ -270,11 +268,9 @@ TEST_F(ShapeTest, VerticalAndDiagonalLinesFill) {
 }
 
 TEST_F(ShapeTest, GlyphUsesForegroundThroughTransform) {
-  ShapeWriter w;
-  w.indexBits(1, 0);
-  w.rect(0, 0, 320, 320, 1, -1);  // counter-clockwise for fill 0
-  w.end();
-  auto glyph = shape(w, false);
+  ShapeBuilder w;
+  Rect(w, 0, 0, 320, 320, 1, -1);  // counter-clockwise for fill 0
+  auto glyph = shape(w.outline(), false);
   c.device->setForegroundColor(MakeColor(200, 0, 0));
   swf::ColorTransform half;
   half.rMul = 0.5f;
@@ -284,45 +280,36 @@ TEST_F(ShapeTest, GlyphUsesForegroundThroughTransform) {
 }
 
 TEST_F(ShapeTest, StyleCountByte255ReadsSixteenBits) {
-  ShapeWriter w;
-  w.fillCount(256);
-  for (int i = 0; i < 256; ++i) w.solid(i == 255 ? kBlue : kRed);
-  w.lineCount(0);
-  w.indexBits(9, 0);
-  w.rect(0, 0, 320, 320, -1, 256);
-  w.end();
-  ASSERT_EQ(w.w.bytes[0], 255);
-  ASSERT_EQ(w.w.bytes[1], 0x00);
-  ASSERT_EQ(w.w.bytes[2], 0x01);
+  ShapeBuilder b;
+  for (int i = 0; i < 256; ++i) b.addFill(Solid(i == 255 ? kBlue : kRed));
+  Rect(b, 0, 0, 320, 320, -1, 256);
+  const Bytes w = b.withStyles(false);
+  ASSERT_EQ(w[0], 255);
+  ASSERT_EQ(w[1], 0x00);
+  ASSERT_EQ(w[2], 0x01);
+  ASSERT_EQ(w[3 + 256 * 4 + 1], 0x90);  // 9 fill index bits, 0 line bits
   draw(w);
   EXPECT_EQ(px(5, 5), (Channels{0, 0, 255}));
 }
 
 TEST_F(ShapeTest, FillIndexPastArraySelectsNothing) {
-  ShapeWriter w;
-  w.fillCount(1);
-  w.solid(kWhite);
-  w.lineCount(0);
-  w.indexBits(2, 0);
-  w.rect(0, 0, 320, 320, -1, 3);
-  w.end();
-  draw(w);
+  ShapeBuilder w;
+  w.addFill(Solid(kWhite));
+  w.setIndexBits(2, 0);
+  Rect(w, 0, 0, 320, 320, -1, 3);
+  draw(w.withStyles(false));
   EXPECT_EQ(px(5, 5), (Channels{0, 0, 0}));
 }
 
 TEST_F(ShapeTest, GradientRecordsBeyondEightAreSkipped) {
-  ShapeWriter w;
-  w.fillCount(2);
-  w.gradient(0x10, 65536, 0, 0,
-             {{0, kRed}, {10, kRed}, {20, kRed}, {30, kRed}, {40, kRed}, {50, kRed}, {60, kRed},
-              {70, kRed}, {80, kBlue}, {90, kBlue}});
-  w.solid(kWhite);
-  w.lineCount(0);
-  w.indexBits(2, 0);
-  w.rect(0, 0, 320, 320, -1, 2);
-  w.rect(640, 0, 960, 320, -1, 1);
-  w.end();
-  draw(w);
+  ShapeBuilder w;
+  std::vector<swfw::GradientStop> stops;
+  for (int ratio = 0; ratio <= 90; ratio += 10) stops.push_back({ratio, Of(ratio < 80 ? kRed : kBlue)});
+  w.addFill(FillStyleSpec::Gradient(0x10, swfw::Matrix::Scale(65536, 65536), stops));
+  w.addFill(Solid(kWhite));
+  Rect(w, 0, 0, 320, 320, -1, 2);
+  Rect(w, 640, 0, 960, 320, -1, 1);
+  draw(w.withStyles(false));
   EXPECT_EQ(px(5, 5), (Channels{255, 255, 255}));  // the record after the gradient
   EXPECT_EQ(px(25, 5), (Channels{255, 0, 0}));     // only eight red records kept
 }
@@ -335,42 +322,35 @@ TEST_F(ShapeTest, BitmapFillNamingAShapeDrawsNothing) {
   bm->setImage(1, 1, 1, std::move(px1), std::move(map), 1, nullptr);
   dict.addCharacter(bm);
   for (int id : {5, 6}) {
-    ShapeWriter w;
-    w.fillCount(1);
-    w.bitmap(0x40, id, 20 * 65536 * 32, 0, 0);  // one texel over 20 pixels
-    w.lineCount(0);
-    w.indexBits(1, 0);
-    w.rect(0, 0, 320, 320, -1, 1);
-    w.end();
-    draw(w);
+    ShapeBuilder w;
+    const int32_t scale = 20 * 65536 * 32;  // one texel over 20 pixels
+    w.addFill(FillStyleSpec::Bitmap(0x40, id, swfw::Matrix::Scale(scale, scale)));
+    Rect(w, 0, 0, 320, 320, -1, 1);
+    draw(w.withStyles(false));
     EXPECT_EQ(px(5, 5), id == 6 ? (Channels{255, 255, 255}) : (Channels{0, 0, 0})) << id;
   }
 }
 
 TEST_F(ShapeTest, TruncatedShapeStopsAtItsEndAndStillDraws) {
-  ShapeWriter w = Square(kWhite, 0, 0, 320, 320);
-  w.w.bytes.pop_back();  // no end record
-  auto s = shape(w);
+  auto s = shape(SquareBuilder(kWhite, 0, 0, 320, 320).withStyles(false, /*terminate*/ false));
   s->execute(c.device.get(), nullptr, nullptr);
   EXPECT_EQ(px(5, 5), (Channels{255, 255, 255}));
   // Counts the data cannot hold end the draw before anything is made.
-  ShapeWriter huge;
-  huge.fillCount(60000);
-  huge.solid(kRed);
-  draw(huge);
+  swfw::SwfBytes huge;
+  huge.u8(255);
+  huge.u16(60000);
+  huge.u8(0x00);  // one solid style
+  huge.color(Of(kRed), false);
+  draw(huge.data());
   EXPECT_TRUE(c.guardsIntact());
 }
 
 TEST_F(ShapeTest, RegionModeWritesNoPixel) {
-  ShapeWriter w;
-  w.fillCount(1);
-  w.solid(kWhite);
-  w.lineCount(1);
-  w.line(20, kRed);
-  w.indexBits(1, 1);
-  w.rect(0, 0, 320, 320, -1, 1, 1);
-  w.end();
-  auto s = shape(w);
+  ShapeBuilder w;
+  w.addFill(Solid(kWhite));
+  w.addLine(Line(20, kRed));
+  Rect(w, 0, 0, 320, 320, -1, 1, 1);
+  auto s = shape(w.withStyles(false));
   c.device->setClipBox(swf::MakeBounds(0, 100, 0, 100));
   Recorded got;
   s->getRegion(c.device.get(), nullptr, &got, Recorded::Collect);

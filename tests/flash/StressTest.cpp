@@ -10,11 +10,13 @@
 #include "flash/CharacterDictionary.h"
 #include "tests/flash/FlashTestSupport.h"
 #include "flash/ShapeCharacter.h"
+#include "tests/support/swf/SwfShape.h"
 
 namespace {
 
 using flashtest::Canvas;
-using flashtest::ShapeWriter;
+using swfw::FillStyleSpec;
+using swfw::ShapeBuilder;
 
 struct Fixture {
   swf::CharacterDictionary dict;
@@ -95,59 +97,98 @@ swf::AffineMatrix RandomMatrix(std::mt19937& rng) {
 // small to near the int range.
 std::vector<uint8_t> RandomShape(std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  auto color = [&]() { return swf::MakeColor(pick(0, 255), pick(0, 255), pick(0, 255), pick(0, 255)); };
-  ShapeWriter w(pick(0, 1) == 1);
+  // Every value is drawn in its own statement: the order of draws is then
+  // the same for every compiler.
+  auto color = [&]() {
+    swfw::Rgba c;
+    c.r = static_cast<uint8_t>(pick(0, 255));
+    c.g = static_cast<uint8_t>(pick(0, 255));
+    c.b = static_cast<uint8_t>(pick(0, 255));
+    c.a = static_cast<uint8_t>(pick(0, 255));
+    return c;
+  };
+  const bool withAlpha = pick(0, 1) == 1;
+  ShapeBuilder w;
   const int fills = pick(0, 4);
-  w.fillCount(fills);
   for (int i = 0; i < fills; ++i) {
     switch (pick(0, 3)) {
       case 0:
-        w.solid(color());
+        w.addFill(FillStyleSpec::Solid(color()));
         break;
       case 1:
       case 2: {
-        std::vector<std::pair<int, swf::RgbaColor>> recs;
+        std::vector<swfw::GradientStop> stops;
         const int n = pick(0, 10);
-        for (int j = 0; j < n; ++j) recs.push_back({pick(0, 255), color()});
-        w.w.u8(pick(0, 1) ? 0x10 : 0x12);
-        w.w.matrix(true, pick(-200000, 200000), pick(-200000, 200000), pick(0, 1), pick(-70000, 70000),
-                   pick(-70000, 70000), pick(-100000, 100000), pick(-100000, 100000));
-        w.w.u8(n);
-        for (auto& r : recs) {
-          w.w.u8(r.first);
-          w.color(r.second);
+        for (int j = 0; j < n; ++j) {
+          swfw::GradientStop stop;
+          stop.ratio = pick(0, 255);
+          stop.color = color();
+          stops.push_back(stop);
         }
+        const int type = pick(0, 1) ? 0x10 : 0x12;
+        swfw::Matrix m;
+        m.hasScale = true;
+        m.scaleX = pick(-200000, 200000);
+        m.scaleY = pick(-200000, 200000);
+        m.hasRotate = pick(0, 1);
+        m.rotate0 = pick(-70000, 70000);
+        m.rotate1 = pick(-70000, 70000);
+        m.tx = pick(-100000, 100000);
+        m.ty = pick(-100000, 100000);
+        w.addFill(FillStyleSpec::Gradient(type, m, stops));
         break;
       }
-      default:
-        w.bitmap(pick(0, 1) ? 0x40 : 0x41, pick(2, 5), pick(-3000000, 3000000), pick(-5000, 5000),
-                 pick(-5000, 5000));
+      default: {
+        const int type = pick(0, 1) ? 0x40 : 0x41;
+        const int id = pick(2, 5);
+        const int scale = pick(-3000000, 3000000);
+        const int tx = pick(-5000, 5000);
+        const int ty = pick(-5000, 5000);
+        w.addFill(FillStyleSpec::Bitmap(type, id, swfw::Matrix::Scale(scale, scale, tx, ty)));
+      }
     }
   }
   const int lines = pick(0, 3);
-  w.lineCount(lines);
-  for (int i = 0; i < lines; ++i) w.line(pick(0, 2000), color());
-  w.indexBits(3, 2);
+  for (int i = 0; i < lines; ++i) {
+    swfw::LineStyleSpec line;
+    line.width = pick(0, 2000);
+    line.color = color();
+    w.addLine(line);
+  }
+  w.setIndexBits(3, 2);  // indices may run past the arrays
   const int records = pick(1, 40);
   const int range = pick(0, 2) == 0 ? (1 << 20) : 3000;
+  auto coordinate = [&](int lo, int hi, int divisor) { return pick(lo, hi) / divisor; };
   for (int i = 0; i < records; ++i) {
     switch (pick(0, 3)) {
-      case 0:
-        w.change(pick(0, 1), pick(-range, range), pick(-range, range), pick(-1, 5), pick(-1, 5), pick(-1, 3));
+      case 0: {
+        const bool move = pick(0, 1);
+        const int x = pick(-range, range), y = pick(-range, range);
+        const int fill0 = pick(-1, 5), fill1 = pick(-1, 5), line = pick(-1, 3);
+        w.change(fill0, fill1, line);  // a record of its own, with the move
+        if (move) w.moveTo(x, y);
         break;
-      case 1:
-        w.lineTo(pick(-range, range) / 8, pick(-range, range) / 8);
+      }
+      case 1: {
+        const int dx = coordinate(-range, range, 8);
+        const int dy = coordinate(-range, range, 8);
+        w.lineTo(dx, dy);
         break;
-      case 2:
-        w.curveTo(pick(-range, range) / 8, pick(-range, range) / 8, pick(-range, range) / 8,
-                  pick(-range, range) / 8);
+      }
+      case 2: {
+        const int cdx = coordinate(-range, range, 8);
+        const int cdy = coordinate(-range, range, 8);
+        const int adx = coordinate(-range, range, 8);
+        const int ady = coordinate(-range, range, 8);
+        w.curveTo(cdx, cdy, adx, ady);
         break;
+      }
       default:
         w.lineTo(0, pick(-4000, 4000));
     }
   }
-  if (pick(0, 3) != 0) w.end();
-  return w.w.bytes;
+  const bool terminate = pick(0, 3) != 0;
+  return w.withStyles(withAlpha, terminate);
 }
 
 TEST(StressTest, RandomWellFormedShapes) {
@@ -178,34 +219,29 @@ TEST(StressTest, HostileGeometry) {
   AllFormats targets;
   // A 100-pixel stroke under a x30 placement, and a move near the int
   // limit followed by edges back into view.
-  ShapeWriter zoom;
-  zoom.fillCount(0);
-  zoom.lineCount(1);
-  zoom.line(2000, swf::MakeColor(255, 255, 255));
-  zoom.indexBits(0, 1);
-  zoom.change(true, -100000, -100000, -1, -1, 1);
+  ShapeBuilder zoom;
+  zoom.addLine({2000, {255, 255, 255, 255}});
+  zoom.change(-1, -1, 1);
+  zoom.moveTo(-100000, -100000);
   zoom.lineTo(120000, 130000);
   zoom.curveTo(60000, -60000, 60000, 60000);
-  zoom.end();
   swf::AffineMatrix x30;
   x30.a = x30.d = 30.0f;
-  targets.draw(fx, zoom.w.bytes, x30);
+  targets.draw(fx, zoom.withStyles(false), x30);
 
-  ShapeWriter far;
-  far.fillCount(1);
-  far.solid(swf::MakeColor(255, 0, 0));
-  far.lineCount(1);
-  far.line(40, swf::MakeColor(0, 255, 0));
-  far.indexBits(1, 1);
-  far.change(true, (1 << 30) - 1, (1 << 30) - 1, -1, 1, 1);
+  ShapeBuilder far;
+  far.addFill(FillStyleSpec::Solid({255, 0, 0, 255}));
+  far.addLine({40, {0, 255, 0, 255}});
+  far.change(-1, 1, 1);
+  far.moveTo((1 << 30) - 1, (1 << 30) - 1);
   far.lineTo(-(1 << 16) + 1, 0);
   for (int i = 0; i < 40; ++i) far.lineTo(-(1 << 16) + 1, -(1 << 16) + 1);
   far.lineTo(0, (1 << 16) - 1);
-  far.end();
+  const swfw::Bytes farBytes = far.withStyles(false);
   swf::AffineMatrix big;
   big.a = big.d = 16384.0f;
-  targets.draw(fx, far.w.bytes, big);
-  targets.draw(fx, far.w.bytes, swf::AffineMatrix());
+  targets.draw(fx, farBytes, big);
+  targets.draw(fx, farBytes, swf::AffineMatrix());
 }
 
 }  // namespace

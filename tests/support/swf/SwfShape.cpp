@@ -99,8 +99,15 @@ void ShapeBuilder::writeStyles(SwfBytes& out, const StyleSet& set, bool withAlph
   }
 }
 
-void ShapeBuilder::writeRecords(SwfBytes& out, bool withAlpha, int fillBits,
-                                int lineBits) const {
+void ShapeBuilder::setIndexBits(int fillBits, int lineBits) {
+  forcedFillBits = fillBits;
+  forcedLineBits = lineBits;
+}
+
+void ShapeBuilder::writeRecords(SwfBytes& out, bool withAlpha, int fillBits, int lineBits,
+                                bool terminate) const {
+  if (forcedFillBits >= 0) fillBits = forcedFillBits;
+  if (forcedLineBits >= 0) lineBits = forcedLineBits;
   out.bits(static_cast<uint32_t>(fillBits), 4);
   out.bits(static_cast<uint32_t>(lineBits), 4);
   // Moves and style changes that follow each other share one record.
@@ -175,19 +182,19 @@ void ShapeBuilder::writeRecords(SwfBytes& out, bool withAlpha, int fillBits,
       out.bits(static_cast<uint32_t>(lineBits), 4);
     }
   }
-  out.bits(0, 6);  // end record
+  if (terminate) out.bits(0, 6);  // end record
   out.align();
 }
 
-Bytes ShapeBuilder::withStyles(bool withAlpha) const {
+Bytes ShapeBuilder::withStyles(bool withAlpha, bool terminate) const {
   SwfBytes out;
   writeStyles(out, sets.front(), withAlpha);
   writeRecords(out, withAlpha, SwfBytes::unsignedBits(sets.front().fills.size()),
-               SwfBytes::unsignedBits(sets.front().lines.size()));
+               SwfBytes::unsignedBits(sets.front().lines.size()), terminate);
   return out.take();
 }
 
-Bytes ShapeBuilder::outline() const {
+Bytes ShapeBuilder::outline(bool terminate) const {
   int maxFill = 1, maxLine = 0;
   for (const Op& op : ops) {
     if (op.kind != kChange) continue;
@@ -196,7 +203,7 @@ Bytes ShapeBuilder::outline() const {
   }
   SwfBytes out;
   writeRecords(out, false, SwfBytes::unsignedBits(static_cast<uint64_t>(maxFill)),
-               SwfBytes::unsignedBits(static_cast<uint64_t>(maxLine)));
+               SwfBytes::unsignedBits(static_cast<uint64_t>(maxLine)), terminate);
   return out.take();
 }
 

@@ -39,6 +39,8 @@ class ShapeBuilder {
   void newStyles();
 
   // A style change: each part only when asked for (-1 leaves it out).
+  // Consecutive moves, changes and new styles share one record, at most
+  // one of each in any order.
   void change(int fill0, int fill1, int line);
   void moveTo(int32_t x, int32_t y);
   void lineTo(int32_t dx, int32_t dy);  // relative, as edges are
@@ -47,11 +49,16 @@ class ShapeBuilder {
   // with fill1 = fill (fill0 0) and the given line.
   void rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int fill, int line = 0);
 
-  // Styles (first set), index widths, records and the end record.
-  Bytes withStyles(bool withAlpha) const;
+  // Index widths of the first set to write in place of the ones its counts
+  // need: for shapes whose indices run past their arrays.
+  void setIndexBits(int fillBits, int lineBits);
+
+  // Styles (first set), index widths, records and the end record (left
+  // out when terminate is false: a shape cut before its end).
+  Bytes withStyles(bool withAlpha, bool terminate = true) const;
   // Index widths, records and end: a glyph outline (fill index widths
   // from the indices used, at least 1).
-  Bytes outline() const;
+  Bytes outline(bool terminate = true) const;
 
  private:
   struct StyleSet {
@@ -64,9 +71,12 @@ class ShapeBuilder {
     int32_t v[4];
   };
   void writeStyles(SwfBytes& out, const StyleSet& set, bool withAlpha) const;
-  void writeRecords(SwfBytes& out, bool withAlpha, int fillBits, int lineBits) const;
+  void writeRecords(SwfBytes& out, bool withAlpha, int fillBits, int lineBits,
+                    bool terminate) const;
 
   std::vector<StyleSet> sets{StyleSet()};
+  int forcedFillBits = -1;
+  int forcedLineBits = -1;
   std::vector<Op> ops;
 };
 
