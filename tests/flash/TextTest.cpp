@@ -8,6 +8,7 @@
 #include "flash/FontCharacter.h"
 #include "flash/TextCharacter.h"
 #include "tests/flash/DrawKit.h"
+#include "tests/flash/MovieKit.h"
 #include "tests/flash/SwfParseKit.h"
 #include "tests/support/swf/SwfMovie.h"
 #include "tests/support/swf/SwfShape.h"
@@ -148,6 +149,38 @@ TEST(TextTest, ColourTransformAppliesOnce) {
   // The device keeps the record's own colour, so a later text without a
   // colour under no transform draws it unchanged.
   EXPECT_EQ(f.device()->getForegroundColor().red, 200);
+}
+
+// Through a movie: a text placed with a colour transform under a sprite
+// placed with another draws in the record's colour through both, once each.
+TEST(TextTest, PlacedTextTakesTheComposedTransformOnce) {
+  Place2 inner;
+  inner.flags = 0x02 | 0x08;
+  inner.id = kText;
+  inner.cxform.hasMul = true;
+  inner.cxform.mul[0] = 128;  // red x 0.5
+  inner.cxform.hasAdd = true;
+  inner.cxform.add[1] = 30;  // green + 30
+  SwfBytes sprite;
+  sprite.append(PlaceObject2(inner));
+  sprite.append(ShowFrame());
+  sprite.append(End());
+  Place2 outer;
+  outer.flags = 0x02 | 0x08;
+  outer.id = 30;
+  outer.cxform.hasAdd = true;
+  outer.cxform.add[2] = 20;  // blue + 20
+  SwfMovie m(1, {0, 256 * 20, 0, 128 * 20});
+  m.add(DefineFont(kFontA, {Box(1000, 1000), Box(500, 200)}));
+  m.add(DefineText(false, kText, {0, 4000, 0, 2000}, Matrix(), 4, 16,
+                   {Style(0x0F, kFontA, 1000, {200, 0, 100, 255}, 0, 200, {{0, 0}})}));
+  m.add(DefineSprite(30, 1, sprite.data())).add(PlaceObject2(outer)).add(ShowFrame()).add(End());
+  flashtest::MovieRun run(m.bytes(), 256, 128);
+  run.advance();
+  // red 200 x 0.5 = 100; green 0 + 30; blue 100 + 20 (twice would give 50,
+  // 60 and 140).
+  EXPECT_TRUE(run.filled(1, 11, 48, 59, 0x641E78));
+  EXPECT_EQ(run.at(25, 5), 0u);
 }
 
 // Bounds are the stored rectangle: the text matrix is not applied.
