@@ -3,6 +3,7 @@
 #include <new>
 
 #include "flash/DisplayList.h"
+#include "flash/NestingGuard.h"
 
 namespace swf {
 
@@ -45,7 +46,9 @@ bool ButtonCharacter::addCondition(int flags) {
 
 void ButtonCharacter::computeBounds(BoundsRect* box, DisplayEntry* entry) {
   box->makeEmpty();
-  if (!entry) return;
+  // Buttons may show buttons, in chains as long as a movie makes them.
+  NestingGuard guard;
+  if (!entry || !guard.ok()) return;
   for (ButtonRecord* r = records; r; r = r->next) {
     if (!(r->stateMask & entry->state) || !r->character) continue;
     BoundsRect b;
@@ -83,6 +86,8 @@ void ButtonCharacter::setStateSound(Character* sound, int index) {
 
 void ButtonCharacter::getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
                                 ScanlineCallback callback) {
+  NestingGuard guard;
+  if (!guard.ok()) return;
   const AffineMatrix identity;
   const AffineMatrix& m = matrix ? *matrix : identity;
   for (const ButtonRecord* r = records; r; r = r->next) {

@@ -20,7 +20,8 @@ class ButtonCharacter : public Character {
   ~ButtonCharacter() override;
 
   int actsAsButton() override { return 1; }
-  // The spans of the hit records' characters.
+  // The spans of the hit records' characters. Buttons nested deeper than
+  // NestingGuard::kMaxNesting give no spans and measure empty.
   void getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
                  ScanlineCallback callback) override;
   // What the entry's current state shows, through the records' matrices

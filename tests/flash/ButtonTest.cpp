@@ -206,6 +206,35 @@ TEST(ButtonTest, StateCharacterIsTheFirstRecordOfTheState) {
   EXPECT_EQ(e.stateMatrix.tx, 600);
 }
 
+// Each button's records show the one defined before it, 60000 deep: the
+// walks through them stop at the nesting bound instead of the stack's end.
+TEST(ButtonTest, LongChainsOfNestedButtonsAreCut) {
+  SwfMovie m(1, {0, 128 * 20, 0, 64 * 20});
+  m.add(DefineShape(1, kRed, {0, 400, 0, 400}, SquareShape({200, 0, 0, 255}, 400, false)));
+  constexpr int kDepth = 60000;  // ids are 16 bits
+  for (int id = 2; id <= kDepth; ++id)
+    m.add(DefineButton2(id, 0, {Rec(kUpState | kHitState, id - 1, 1, 0)}, {}));
+  m.add(ShowFrame()).add(End());
+  auto p = flashtest::ParseAll(m.bytes());
+  auto* outer = p.as<swf::ButtonCharacter>(kDepth);
+  ASSERT_NE(outer, nullptr);
+  swf::DisplayEntry e;
+  e.state = swf::kButtonUp | swf::kButtonHit;
+  swf::BoundsRect box;
+  outer->computeBounds(&box, &e);
+  EXPECT_TRUE(box.isEmpty());
+  Frame32 f(128, 64);
+  Spans s;
+  outer->getRegion(f.device(), nullptr, &s, Spans::add);
+  EXPECT_EQ(s.count, 0);
+  // A short chain still reaches its shape.
+  auto* near = p.as<swf::ButtonCharacter>(10);
+  near->computeBounds(&box, &e);
+  EXPECT_EQ(box.xmax, 400);
+  near->getRegion(f.device(), nullptr, &s, Spans::add);
+  EXPECT_GT(s.count, 0);
+}
+
 // One condition per transition bit, each with a go-to-frame of its bit.
 Parsed EveryBitButton() {
   std::vector<ButtonConditionSpec> conditions;
