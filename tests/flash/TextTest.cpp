@@ -3,6 +3,7 @@
 // a colour transform, and the hit region.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "flash/FontCharacter.h"
@@ -223,6 +224,45 @@ TEST(TextTest, RegionGivesGlyphSpansWithoutColour) {
   EXPECT_EQ(s.minX, 10 * 32);
   EXPECT_EQ(s.maxX, 120 * 32);
   EXPECT_EQ(s.maxRow, 60);
+}
+
+// A device that records its lines (and fills nothing).
+class LineDevice : public swf::GraphicDevice {
+ public:
+  using GraphicDevice::GraphicDevice;
+  void drawLine(int x1, int y1, int x2, int y2, int width) override {
+    lines.push_back({x1, y1, x2, y2, width});
+  }
+  std::vector<std::array<int, 5>> lines;
+};
+
+// With the device's box flag on, the text's stored bounds are outlined
+// through the placement (not the text matrix), in sub-pixels.
+TEST(TextTest, BoxFlagOutlinesTheBounds) {
+  auto p = TextMovie({Style(0x0F, kFontA, 1000, {200, 0, 0, 255}, 0, 0, {{0, 0}})},
+                     Matrix::Translate(1000, 1000));
+  std::vector<uint32_t> pixels(256 * 128);
+  swf::RenderTarget t;
+  t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+  t.width = 256;
+  t.height = 128;
+  t.bytesPerLine = 256 * 4;
+  t.bytesPerPixel = 4;
+  LineDevice d(&t);
+  d.setMovieDimensions(256 * 20, 128 * 20);
+  swf::AffineMatrix place;
+  place.tx = 100;
+  auto* text = p.as<swf::TextCharacter>(kText);
+  text->execute(&d, &place, nullptr);
+  EXPECT_TRUE(d.lines.empty());
+  d.showBoxes = true;
+  text->execute(&d, &place, nullptr);
+  // Bounds x 0..4000, y 0..2000 twips, moved by 100: 1.6 sub-pixels a twip.
+  const std::vector<std::array<int, 5>> expected = {{160, 0, 6560, 0, 32},
+                                                    {6560, 0, 6560, 3200, 32},
+                                                    {6560, 3200, 160, 3200, 32},
+                                                    {160, 3200, 160, 0, 32}};
+  EXPECT_EQ(d.lines, expected);
 }
 
 TEST(TextTest, FontWithoutInformationIsUnknownWithNoCodes) {
