@@ -20,29 +20,20 @@ class ButtonCharacter : public Character {
   ~ButtonCharacter() override;
 
   int actsAsButton() override { return 1; }
+  // Bounds of what the entry's current state shows, in the button's space.
+  void computeBounds(BoundsRect* box, DisplayEntry* entry) override;
   // The spans of the hit records' characters. Buttons nested deeper than
   // NestingGuard::kMaxNesting give no spans and measure empty.
   void getRegion(GraphicDevice* device, const AffineMatrix* matrix, void* context,
                  ScanlineCallback callback) override;
-  // What the entry's current state shows, through the records' matrices
-  // (the entry's own matrix is the caller's); empty without an entry.
-  void computeBounds(BoundsRect* box, DisplayEntry* entry) override;
 
-  // Building, in tag order.
-  void addRecord(std::unique_ptr<ButtonRecord> record);
-  void addAction(std::unique_ptr<ActionRecord> record);
-  // A new condition takes the pending actions and goes first; false
-  // without memory (the pending actions then stay).
-  bool addCondition(int flags);
-  // Indices outside 0 to 3 are ignored.
-  void setStateSound(Character* sound, int index);
-
-  // The entry's state character and state matrix from the first record
-  // showing its state; without one the character is null and the matrix
-  // stays.
+  // The entry's state character and matrix become those of the first
+  // record showing its state; with none the character is null and the
+  // matrix stays.
   void selectStateCharacter(DisplayEntry* entry) const;
-  // Draws the records of the state in tag order; a given colour transform
-  // replaces the records' own. True when a character reported a change.
+  // Draws the records of the state in tag order; a colour transform given
+  // replaces the records' own. True when a record's character reported a
+  // change.
   bool drawState(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
                  int state) const;
   // The transition bit of a state change (0 for pairs without one).
@@ -53,6 +44,15 @@ class ButtonCharacter : public Character {
   // Composes the list the entry's change from its old state runs and makes
   // the old state its state.
   void collectTransition(DisplayEntry* entry, ButtonRunList* out) const;
+
+  // Building, in tag order.
+  void addRecord(std::unique_ptr<ButtonRecord> record);
+  void addAction(std::unique_ptr<ActionRecord> record);
+  // A new condition takes the pending actions and goes first; false
+  // without memory (the pending actions then stay).
+  bool addCondition(int flags);
+  // Indices outside 0 to 3 are ignored.
+  void setStateSound(Character* sound, int index);
 
   ButtonRecord* getRecords() const { return records; }
   ActionRecord* getPendingActions() const { return pendingActions.head(); }
