@@ -1,7 +1,7 @@
 // swf_texture_seeds <dir>: movies for the texture fuzz target, made by the
 // SWF writer: small frames with several frames each, seeks worth making
-// (replacements, removals, sprites, jumps, labels), a bitmap fill, and the
-// writer's sample movie.
+// (replacements, removals, sprites, jumps, labels), a bitmap fill, buttons
+// for the events, and the writer's sample movie.
 #include <cstdio>
 #include <string>
 
@@ -86,6 +86,40 @@ int main(int argc, char** argv) {
     m.add(DefineShape(2, 4, {0, 1200, 0, 1000}, b.withStyles(false))).add(PlaceObject(4, 1, Matrix()));
     m.add(ShowFrame()).add(PlaceObject(4, 1, Matrix::Translate(-200, 100))).add(ShowFrame()).add(End());
     ok = Write(dir, "bitmap.swf", m.bytes()) && ok;
+  }
+  // Buttons for the events: states, conditions that jump and play, a
+  // state sound, a text button and a button inside a sprite, on a frame of
+  // the fuzz target's size.
+  {
+    ShapeBuilder glyph;
+    glyph.rectangle(0, 0, 1000, 1000, 1);
+    TextRecordSpec line;
+    line.flags = 0x0F;
+    line.fontId = 6;
+    line.height = 200;
+    line.color = {250, 250, 0, 255};
+    line.glyphs = {{0, 250}, {0, 250}};
+    const ButtonRecordSpec up{kUpState, 1, 1, Matrix(), {}}, over{kOverState, 2, 1, Matrix(), {}};
+    const ButtonRecordSpec down{kDownState, 1, 2, Matrix::Translate(20, 20), {}};
+    const ButtonRecordSpec hit{kHitState, 2, 3, Matrix(), {}};
+    const ButtonRecordSpec textUp{kUpState | kOverState | kHitState, 7, 1, Matrix(), {}};
+    const Bytes inner = Concat({PlaceObject(10, 1, Matrix::Translate(0, 20)), ShowFrame(),
+                                PlaceObject(1, 2, Matrix::Translate(60, 0)), ShowFrame(), End()});
+    SwfMovie m(2, {0, 800, 0, 600}, 0x0C00);
+    m.add(SetBackgroundColor(10, 10, 10)).add(Square(1, 160, {255, 0, 0, 255})).add(Square(2, 160, {0, 255, 0, 255}));
+    m.add(DefineSound(30, 0, 2, {0, 0}));
+    m.add(DefineButton2(10, 0, {up, over, down, hit},
+                        {{1, Actions().op(0x06)}, {2, Actions().gotoFrame(1)}, {4, Actions().gotoLabel("two")},
+                         {8, Actions().op(0x07).gotoFrame(0)}, {16 | 32, Actions().op(0x04)}}));
+    m.add(DefineButtonSound(10, {{30, {}}, {30, {}}, {30, {}}, {0, {}}}));
+    m.add(DefineFont(6, {glyph.outline()})).add(DefineText(false, 7, {0, 500, 0, 200}, Matrix(), 1, 10, {line}));
+    m.add(DefineButton(11, {textUp}, Actions().gotoFrame(1).op(0x06)));
+    m.add(DefineSprite(12, 2, inner));
+    m.add(PlaceObject(10, 1, Matrix::Translate(100, 100))).add(PlaceObject(11, 2, Matrix::Translate(400, 200)));
+    m.add(PlaceObject(12, 3, Matrix::Translate(100, 380))).add(PlaceObject(10, 4, Matrix::Translate(560, 400)));
+    m.add(DoAction(Actions().op(0x07))).add(ShowFrame());
+    m.add(FrameLabel("two")).add(RemoveObject2(2)).add(ShowFrame()).add(End());
+    ok = Write(dir, "buttons.swf", m.bytes()) && ok;
   }
   ok = Write(dir, "rich.swf", RichMovie()) && ok;
   return ok ? 0 : 1;

@@ -2,7 +2,9 @@
 // frame, seeks to the frames of a few texture times and redraws, into a
 // small 16-bit target; a movie the texture sizes small also goes through
 // the texture object itself (sizing, buffers, widening). The last four bytes pick the
-// times. Nothing may be touched outside the buffers.
+// times. Then the pointer and key events a host could send reach the
+// movie's buttons, with a frame played after them. Nothing may be touched
+// outside the buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +27,36 @@ void Check(bool ok) {
 }
 
 void Quiet(const char*) {}
+
+swf::MovieEvent Event(int type, int x, int y, int key) {
+  swf::MovieEvent e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.key = key;
+  return e;
+}
+
+// Across the target and past its edges, pressed and released; then every
+// key, the activate key's key-up, and kinds no host sends.
+void SendEvents(swf::MovieHandle movie) {
+  using namespace swf;
+  const MovieEvent events[] = {
+      Event(EventPointerMove, 10, 8, 0),   Event(EventPointerMove, 20, 15, 0),
+      Event(EventPointerDown, 20, 15, 0),  Event(EventPointerMove, 30, 22, 0),
+      Event(EventPointerUp, 30, 22, 0),    Event(EventPointerMove, 5, 25, 0),
+      Event(EventPointerDown, 5, 25, 0),   Event(EventPointerMove, -7, 40, 0),
+      Event(EventPointerUp, -7, 40, 0),    Event(EventKeyDown, 0, 0, KeyNextButton),
+      Event(EventKeyDown, 0, 0, KeyRight), Event(EventKeyDown, 0, 0, KeyDown),
+      Event(EventKeyDown, 0, 0, KeyLeft),  Event(EventKeyDown, 0, 0, KeyUp),
+      Event(EventKeyDown, 0, 0, KeyNextButton), Event(EventKeyDown, 0, 0, KeyNextButton),
+      Event(EventKeyDown, 0, 0, KeyActivate),   Event(EventKeyUp, 0, 0, KeyActivate),
+      Event(EventKeyDown, 0, 0, 9),        Event(4, 1, 1, 0),
+  };
+  EngineTime wake;
+  for (const MovieEvent& e : events) MovieExecute(movie, ExecEvent, &e, &wake);
+  MovieExecute(movie, ExecAdvance, nullptr, &wake);
+}
 
 }  // namespace
 
@@ -55,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     swf::MovieGotoFrame(movie, TextureFrameAt(info.frameRate, t));
     swf::MovieRenderNow(movie);
   }
+  SendEvents(movie);
   for (int x = 0; x < kWidth; ++x) Check(screen[static_cast<size_t>(kHeight) * kWidth + x] == kGuard);
   swf::MovieClose(movie);
 
