@@ -165,24 +165,35 @@ Bytes SunShape() {
   return DefineShape(3, kSun, {-r, r, -r, r}, s.withStyles(true));
 }
 
-// A 16 x 16 brick pattern, lit windows here and there.
+// Bricks behind the whole skyline (bitmap fills do not tile, so the image
+// covers the towers itself): 160 x 56 texels, two pixels each, with a lit
+// window in some bricks.
+constexpr int kBrickW = 160, kBrickH = 56, kBrickTexel = 2 * kTw;
+
 Bytes BrickBitmap() {
   Image image;
-  image.width = image.height = 16;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const bool mortar = (y % 8) == 7 || ((x + ((y / 8) % 2) * 4) % 8) == 7;
-      const bool window = (x == 2 || x == 3) && (y == 2 || y == 3 || y == 4) && ((y / 8) == 0);
+  image.width = kBrickW;
+  image.height = kBrickH;
+  for (int y = 0; y < kBrickH; ++y)
+    for (int x = 0; x < kBrickW; ++x) {
+      const int row = y / 8, shift = (row % 2) * 4;
+      const int column = (x + shift) / 8;
+      const bool mortar = (y % 8) == 7 || ((x + shift) % 8) == 7;
+      const int bx = (x + shift) % 8, by = y % 8;
+      const bool lit = (column * 7 + row * 13) % 5 == 0;
+      const bool window = lit && (bx == 2 || bx == 3) && by >= 2 && by <= 4;
       Rgba c = mortar ? Rgba{20, 12, 40, 255} : Rgba{60, 30, 90, 255};
       if (window) c = {255, 210, 120, 255};
       image.pixels.push_back(c);
     }
-  return DefineBitsLossless(1, kBricks, 5, 16, 16, 0, Lossless32(image, false));
+  return DefineBitsLossless(1, kBricks, 5, kBrickW, kBrickH, 0, Lossless32(image, false));
 }
 
 Bytes SkylineShape() {
   ShapeBuilder s;
-  const int bricks = s.addFill(FillStyleSpec::Bitmap(0x40, kBricks, Matrix::Scale(40 << 16, 40 << 16)));
+  const int bricks = s.addFill(FillStyleSpec::Bitmap(
+      0x40, kBricks,
+      Matrix::Scale(kBrickTexel << 16, kBrickTexel << 16, 0, kH - kBrickH * kBrickTexel)));
   const int edge = s.addLine({3 * kTw, {255, 120, 160, 255}});
   // A row of towers along the bottom of the stage.
   const int heights[] = {50, 80, 62, 104, 70, 92, 56, 84};

@@ -10,4 +10,4 @@ build=${BUILD:-$root/build/release}
 cmake --build "$build" --target production_pictures
 mkdir -p "$root/docs/production"
 SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 \
-  "$build/tools/production/production_pictures" "$root/docs/production" 12 20 28 44 >/dev/null
+  "$build/tools/production/production_pictures" "$root/docs/production" 6 12 20 28 44 50 >/dev/null
