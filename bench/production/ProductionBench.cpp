@@ -1,8 +1,9 @@
 // The embedded production through the real renderer at 640 x 480, headless
 // with SDL_VIDEODRIVER=offscreen and LIBGL_ALWAYS_SOFTWARE=1:
 // - BM_FirstFrame: the time from process start to the first presented
-//   frame, along the player's own start-up (document, textures, music,
-//   window, first frame); measured once, before anything else runs;
+//   frame, along the player's own start-up (document, window, music,
+//   textures and meshes, first frame), step by step; measured once, before
+//   anything else runs;
 // - BM_Production: every frame of the 64 seconds at 1/60 s steps (each
 //   finished on the graphics side): median and worst frame, frames a
 //   second, and the median of each scene;
@@ -29,6 +30,7 @@
 #include "fileio/MemoryFileSystem.h"
 #include "kernel/BaseParameter.h"
 #include "kernel/BaseRenderer.h"
+#include "kernel/DebugLog.h"
 #include "kernel/DemoSettings.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
@@ -63,8 +65,25 @@ double ProcessStart() {
 }
 
 struct StartUp {
-  double toMain = 0, load = 0, settings = 0, firstFrame = 0, total = 0;
+  double toMain = 0, load = 0, init = 0, window = 0, audio = 0, stream = 0, objects = 0,
+         firstFrame = 0, total = 0;
 } g_startUp;
+
+// When the settings update passes its landmarks, read off its trace: the
+// music starts after the window is open, and the objects and textures are
+// set up after the music is loaded.
+double g_musicStarts = 0, g_streamOpens = 0, g_musicLoaded = 0;
+
+bool StartsWith(const char* text, const char* head) {
+  return std::strncmp(text, head, std::strlen(head)) == 0;
+}
+
+void Landmarks(const char* text) {
+  if (StartsWith(text, "fsound: Initializing")) g_musicStarts = Seconds(CLOCK_BOOTTIME);
+  if (StartsWith(text, "MP3Music::LoadMusic")) g_streamOpens = Seconds(CLOCK_BOOTTIME);
+  if (StartsWith(text, "fsound: Stream loading ok") || StartsWith(text, "fsound error"))
+    g_musicLoaded = Seconds(CLOCK_BOOTTIME);
+}
 
 Kernel* g_kernel = nullptr;
 
@@ -92,16 +111,25 @@ bool StartPlayer() {
   k->m_pSettings->m_iRenderFlags = 80;
   k->m_pSettings->m_bFullscreen = 0;
   k->Init();
-  if (!k->UpdateSettings()) return false;
+  const double initialised = Seconds(CLOCK_BOOTTIME);
+  SetDebugLogSink(&Landmarks);
+  const bool opened = k->UpdateSettings();
+  SetDebugLogSink(nullptr);
+  if (!opened) return false;
   const double updated = Seconds(CLOCK_BOOTTIME);
+  if (g_musicStarts == 0 || g_streamOpens == 0 || g_musicLoaded == 0)  // no music
+    g_musicStarts = g_streamOpens = g_musicLoaded = updated;
   k->Stop();
   k->Goto(0.0f);
   k->Play(1.0f);
   k->Tick();  // renders and presents the first frame
   glFinish();
   const double presented = Seconds(CLOCK_BOOTTIME);
-  g_startUp = {atMain - processStart, loaded - atMain, updated - loaded, presented - updated,
-               presented - processStart};
+  g_startUp = {atMain - processStart,       loaded - atMain,
+               initialised - loaded,        g_musicStarts - initialised,
+               g_streamOpens - g_musicStarts, g_musicLoaded - g_streamOpens,
+               updated - g_musicLoaded,
+               presented - updated,         presented - processStart};
   k->Stop();
   g_kernel = k;
   return true;
@@ -123,9 +151,15 @@ double Median(std::vector<double> v) {
 void BM_FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
   }
+  // Process start is known to the clock tick (10 ms), so the first figure
+  // and the total read up to that much high.
   state.counters["process_to_main_s"] = g_startUp.toMain;
   state.counters["document_s"] = g_startUp.load;
-  state.counters["settings_s"] = g_startUp.settings;  // window, textures, music decode
+  state.counters["init_s"] = g_startUp.init;  // the tree's and resources' Init
+  state.counters["window_s"] = g_startUp.window;  // window and GL context
+  state.counters["audio_s"] = g_startUp.audio;    // the sound layer and its output started
+  state.counters["stream_s"] = g_startUp.stream;  // the soundtrack opened as a stream
+  state.counters["objects_s"] = g_startUp.objects;  // resources' and objects' settings: textures, meshes
   state.counters["first_frame_s"] = g_startUp.firstFrame;
   state.counters["start_to_first_frame_s"] = g_startUp.total;
 }
