@@ -1,4 +1,5 @@
-// Arbitrary bytes as an MP3 stream: open, seek, play, pull, stop, close.
+// Arbitrary bytes as an MP3 stream: open, seek (ahead, back, a little
+// ahead, past the end), play, pull, stop, close.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sound.StreamSetTime(stream, ms);
     output.Pull(samples.data(), 4096);
     if (sound.StreamGetTime(stream) < 0) __builtin_trap();
+    // Back, then a little ahead: the decoder jumps, then decodes through.
+    sound.StreamSetTime(stream, ms / 3);
+    output.Pull(samples.data(), 1500);
+    sound.StreamSetTime(stream, ms / 3 + 60);
+    output.Pull(samples.data(), 1500);
     sound.StreamSetTime(stream, 1 << 30);  // past the end
     output.Pull(samples.data(), 4096);
     sound.StreamStop(stream);

@@ -8,7 +8,8 @@
 #include "platform/Platform.h"
 
 struct SoundStream {
-  DecodedSound sound;
+  // Decoded as it plays, only ever by the mixer or under the output's lock.
+  Mp3Decoder decoder;
   // Position in the stream's frames, 32 fractional bits for rate conversion.
   uint64_t position = 0;
   uint64_t step = uint64_t{1} << 32;  // per output frame
@@ -17,8 +18,15 @@ struct SoundStream {
 
 namespace {
 constexpr int kFraction = 32;
+constexpr int kMixFrames = 1024;  // output frames mixed at a time
 
-uint64_t EndOf(const SoundStream* s) { return static_cast<uint64_t>(s->sound.Frames()) << kFraction; }
+uint64_t EndOf(const SoundStream* s) { return s->decoder.Frames() << kFraction; }
+
+// Stream frames one mix of kMixFrames output frames reads at most: those
+// its positions fall on, and the next for the interpolation.
+size_t WindowFrames(uint64_t step) {
+  return static_cast<size_t>((static_cast<uint64_t>(kMixFrames - 1) * step) >> kFraction) + 2;
+}
 
 // Holds the output's pulls off for a scope.
 class Locked {
@@ -48,7 +56,7 @@ bool SoundSystem::Init(int mixRate, int maxChannels, unsigned) {
   AudioOutput* output = CurrentPlatform().audio;
   m_mixRate = mixRate;
   m_channels.assign(static_cast<size_t>(std::min(maxChannels, 64)), nullptr);
-  m_accumulator.assign(2 * 1024, 0);
+  m_accumulator.assign(2 * kMixFrames, 0);
   if (!output->Open(mixRate, this)) return Fail(SoundErrInit);
   m_output = output;
   m_error = SoundErrNone;
@@ -92,9 +100,13 @@ SoundStream* SoundSystem::StreamOpen(const void* data, unsigned mode, int length
     Fail(SoundErrMemory);
     return nullptr;
   }
-  // Decoded outside the lock: the output keeps playing meanwhile.
-  const Mp3Status status =
-      DecodeMp3(static_cast<const uint8_t*>(data), static_cast<size_t>(length), stream->sound);
+  // The rate is known only once the stream is open, and the window it
+  // needs only from the rate: the largest for the decoder's rates first.
+  const uint64_t widest = (uint64_t{48000} << kFraction) / static_cast<uint64_t>(m_mixRate) + 1;
+  // Opened outside the lock: the output keeps playing meanwhile. Only the
+  // frame headers are read now; the sound is decoded as it is pulled.
+  const Mp3Status status = stream->decoder.Open(static_cast<const uint8_t*>(data),
+                                                static_cast<size_t>(length), WindowFrames(widest));
   if (status != Mp3Status::Ok) {
     delete stream;
     Fail(status == Mp3Status::NotMpegAudio ? SoundErrFileFormat
@@ -102,7 +114,7 @@ SoundStream* SoundSystem::StreamOpen(const void* data, unsigned mode, int length
                                             : SoundErrFileBad);
     return nullptr;
   }
-  stream->step = (static_cast<uint64_t>(stream->sound.rate) << kFraction) / m_mixRate;
+  stream->step = (static_cast<uint64_t>(stream->decoder.Rate()) << kFraction) / m_mixRate;
   try {
     Locked lock(m_output);
     m_streams.push_back(stream);
@@ -118,9 +130,10 @@ SoundStream* SoundSystem::StreamOpen(const void* data, unsigned mode, int length
 bool SoundSystem::StreamSetTime(SoundStream* stream, int ms) {
   if (!m_output || !Known(stream)) return Fail(SoundErrInvalidParam);
   if (ms < 0) ms = 0;
-  const uint64_t frame = static_cast<uint64_t>(ms) * static_cast<uint64_t>(stream->sound.rate) / 1000;
+  const uint64_t frame = static_cast<uint64_t>(ms) * static_cast<uint64_t>(stream->decoder.Rate()) / 1000;
   Locked lock(m_output);
-  stream->position = std::min(frame << kFraction, EndOf(stream));
+  // Clamped before the shift, which a time far past the end would overflow.
+  stream->position = std::min(frame, stream->decoder.Frames()) << kFraction;
   return true;
 }
 
@@ -129,7 +142,7 @@ int SoundSystem::StreamGetTime(SoundStream* stream) {
   Locked lock(m_output);
   // Rounded up, so a position set from whole milliseconds reads back as set.
   const uint64_t frame = stream->position >> kFraction;
-  const uint64_t rate = static_cast<uint64_t>(stream->sound.rate);
+  const uint64_t rate = static_cast<uint64_t>(stream->decoder.Rate());
   return static_cast<int>((frame * 1000 + rate - 1) / rate);
 }
 
@@ -182,14 +195,21 @@ void SoundSystem::Mix(int16_t* out, int frames) {
     const int n = std::min(frames, static_cast<int>(m_accumulator.size() / 2));
     std::fill(m_accumulator.begin(), m_accumulator.begin() + 2 * n, 0);
     for (SoundStream* s : m_channels) {
-      if (!s) continue;
-      const int16_t* samples = s->sound.samples.data();
+      if (!s || s->position >= EndOf(s)) continue;
+      // The frames this mix reads, decoded now: a window's worth at most.
+      const uint64_t first = s->position >> kFraction;
+      const uint64_t last = (s->position + static_cast<uint64_t>(n - 1) * s->step) >> kFraction;
+      size_t available = 0;
+      const int16_t* samples = s->decoder.Fetch(first, static_cast<size_t>(last - first) + 2, &available);
+      // Short of what was asked only where the stream ends, so the stop
+      // is the end, and a frame's next is missing only at the last.
       const uint64_t end = EndOf(s);
+      const uint64_t stop = std::min(end, (first + available) << kFraction);
       int32_t* acc = m_accumulator.data();
-      for (int i = 0; i < n && s->position < end; ++i, s->position += s->step) {
-        const uint64_t frame = s->position >> kFraction;
+      for (int i = 0; i < n && s->position < stop; ++i, s->position += s->step) {
+        const uint64_t frame = (s->position >> kFraction) - first;
         const int64_t t = static_cast<int64_t>(s->position & ((uint64_t{1} << kFraction) - 1));
-        const uint64_t next = frame + 1 < s->sound.Frames() ? frame + 1 : frame;
+        const uint64_t next = frame + 1 < available ? frame + 1 : frame;
         for (int c = 0; c < 2; ++c) {
           const int32_t a = samples[frame * 2 + c];
           const int32_t b = samples[next * 2 + c];

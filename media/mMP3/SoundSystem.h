@@ -1,10 +1,11 @@
 #pragma once
 // Our sound layer: it opens MP3 streams from memory, plays them on
 // channels of its mixer, stops and seeks them by milliseconds and closes
-// them, and reports failures as error codes. Streams are decoded whole when
-// opened (mpg123), so the mixer only copies samples, seeks are exact, and
-// the caller's bytes are not needed after the open. The mixed sound goes
-// to CurrentPlatform().audio, which pulls it on its own thread.
+// them, and reports failures as error codes. A stream keeps a copy of the
+// caller's bytes and is decoded (mpg123) as it plays, a mix's worth at a
+// time inside the pull, so opening costs little however long it is; seeks
+// are exact to the frame. The mixed sound goes to CurrentPlatform().audio,
+// which pulls it on its own thread.
 //
 //   SoundSystem& s = Sound();
 //   s.Init(44100, 16, 0);

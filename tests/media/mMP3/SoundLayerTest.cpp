@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
+#include "media/mMP3/Mp3Decoder.h"
 #include "media/mMP3/SoundSystem.h"
 #include "tests/media/mMP3/Mp3Fixture.h"
 #include "tests/support/gif/GifWriter.h"
@@ -19,6 +22,27 @@ class SoundLayer : public mp3test::SoundTest {
     const std::vector<uint8_t> bytes = Fixture(name);
     EXPECT_FALSE(bytes.empty()) << name;
     return Sound().StreamOpen(bytes.data(), kMode, static_cast<int>(bytes.size()));
+  }
+  // The fixture decoded whole in one go.
+  static DecodedSound Whole(const char* name) {
+    const std::vector<uint8_t> bytes = Fixture(name);
+    DecodedSound sound;
+    EXPECT_EQ(DecodeMp3(bytes.data(), bytes.size(), sound), Mp3Status::Ok) << name;
+    return sound;
+  }
+  // Pulls frames and counts those that differ from the whole decode from
+  // frame on by more than tolerance on either side (past its end: from
+  // silence).
+  int Differing(const DecodedSound& whole, size_t frame, int frames, int tolerance) {
+    std::vector<int16_t> pulled(static_cast<size_t>(frames) * 2);
+    output.Pull(pulled.data(), frames);
+    int differing = 0;
+    for (size_t i = 0; i < pulled.size(); ++i) {
+      const size_t at = frame * 2 + i;
+      const int expected = at < whole.samples.size() ? whole.samples[at] : 0;
+      if (std::abs(pulled[i] - expected) > tolerance) ++differing;
+    }
+    return differing;
   }
 };
 
@@ -55,6 +79,74 @@ TEST_F(SoundLayer, PositionAfterASeekIsTheSeekTime) {
   }
   Sound().StreamSetTime(s, -5);
   EXPECT_EQ(Sound().StreamGetTime(s), 0);
+}
+
+// At the stream's own rate every pulled frame is one of the stream's, so
+// what plays can be held against the whole decode. Played straight
+// through, in pulls that do not fall on the decoder's frames, it is that.
+TEST_F(SoundLayer, PlayedThroughItIsTheWholeDecode) {
+  const DecodedSound whole = Whole("marker.mp3");
+  ASSERT_EQ(whole.rate, 24000);
+  ASSERT_TRUE(Sound().Init(24000, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  size_t at = 0;
+  for (int pull : {1, 777, 2047, 3000, 5})
+    for (size_t part = at + whole.Frames() / 5; at < part; at += static_cast<size_t>(pull))
+      ASSERT_EQ(Differing(whole, at, pull, 0), 0) << "at frame " << at;
+  for (; at < whole.Frames() + 2000; at += 777) ASSERT_EQ(Differing(whole, at, 777, 0), 0) << at;
+  EXPECT_EQ(Sound().StreamGetTime(s), static_cast<int>((whole.Frames() * 1000 + 23999) / 24000));
+}
+
+// Jumps far ahead of what is decoded, a little ahead, back inside what was
+// just played, and far back: each lands on the frame its milliseconds
+// name, and sounds as the stream does there. The second stream's frames
+// are small enough that the decoder must prime itself over many of them.
+TEST_F(SoundLayer, JumpsLandOnTheirFrameAndSoundAsPlayedThrough) {
+  struct Case {
+    const char* name;
+    int rate;
+    std::vector<int> jumps;  // ms, each followed by 40 ms of play
+  };
+  const Case cases[] = {
+      {"marker.mp3", 24000, {1500, 1600, 1620, 1100, 1963, 1005}},
+      {"mono22k.mp3", 22050, {700, 790, 805, 520, 1020, 612}},
+  };
+  for (const Case& c : cases) {
+    const DecodedSound whole = Whole(c.name);
+    ASSERT_EQ(whole.rate, c.rate);
+    ASSERT_TRUE(Sound().Init(c.rate, 16, 0));
+    SoundStream* s = Open(c.name);
+    ASSERT_NE(s, nullptr);
+    Sound().StreamPlay(SoundFreeChannel, s);
+    const int frames = c.rate / 25;
+    ASSERT_EQ(Differing(whole, 0, frames, 0), 0);
+    for (int ms : c.jumps) {
+      Sound().StreamSetTime(s, ms);
+      EXPECT_EQ(Sound().StreamGetTime(s), ms);
+      // A jump may differ from playing through by a rounding step.
+      EXPECT_EQ(Differing(whole, static_cast<size_t>(ms) * c.rate / 1000, frames, 1), 0)
+          << c.name << " after the jump to " << ms;
+    }
+    Sound().Close();
+  }
+}
+
+TEST_F(SoundLayer, AJumpFarPastTheEndIsTheEnd) {
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamSetTime(s, 3000);
+  const int end = Sound().StreamGetTime(s);
+  EXPECT_NEAR(end, 2000, 30);
+  for (int ms : {1 << 30, INT_MAX, 178956971}) {
+    Sound().StreamSetTime(s, 500);
+    Sound().StreamSetTime(s, ms);
+    EXPECT_EQ(Sound().StreamGetTime(s), end) << ms;
+  }
+  Sound().StreamPlay(SoundFreeChannel, s);
+  EXPECT_EQ(Peak(output, 4410), 0);
 }
 
 TEST_F(SoundLayer, StopKeepsThePositionAndPlayResumesFromIt) {
