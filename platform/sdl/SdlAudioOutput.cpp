@@ -15,6 +15,7 @@ class SdlAudio : public AudioOutput {
     m_source = source;
     m_frames = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      m_subsystem = true;
       SDL_AudioSpec want = {};
       want.freq = rate;
       want.format = AUDIO_S16SYS;
@@ -29,7 +30,9 @@ class SdlAudio : public AudioOutput {
         SDL_PauseAudioDevice(m_device, 0);
         return true;
       }
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      // Without a device the subsystem stays up until Close: quitting it
+      // waits out the sleep of a driver's device-watching thread (a tenth
+      // of a second for ALSA), which start-up should not pay.
     }
     return m_fallback.Open(rate, source);
   }
@@ -38,7 +41,10 @@ class SdlAudio : public AudioOutput {
     if (m_device) {
       SDL_CloseAudioDevice(m_device);  // waits for a running callback
       m_device = 0;
+    }
+    if (m_subsystem) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      m_subsystem = false;
     }
     m_fallback.Close();
     m_source = nullptr;
@@ -70,6 +76,7 @@ class SdlAudio : public AudioOutput {
   }
 
   SDL_AudioDeviceID m_device = 0;
+  bool m_subsystem = false;  // SDL's audio started by Open
   AudioSource* m_source = nullptr;
   std::atomic<uint64_t> m_frames{0};
   NullAudioOutput m_fallback;

@@ -58,4 +58,23 @@ TEST(SdlAudioOutput, WithoutADeviceItKeepsTimeSilently) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// A driver that starts but opens no device (the file it would write cannot
+// be made): the output keeps time silently, and SDL's audio, kept up while
+// it does, is let go by Close, so the output opens again as before.
+TEST(SdlAudioOutput, AFailedDeviceOpenIsLetGoAtClose) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent/folder/audio.raw", 1);
+  AudioOutput& out = SdlAudioOutput();
+  CountingSource source;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(out.Open(44100, &source)) << round;
+    EXPECT_FALSE(out.HasDevice());
+    EXPECT_STREQ(out.DriverName(), "nosound");
+    out.Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << round;
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
