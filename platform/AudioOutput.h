@@ -17,6 +17,15 @@ class AudioSource {
   virtual ~AudioSource() = default;
   // Fills frames of interleaved signed 16-bit stereo (left, right).
   virtual void Mix(int16_t* out, int frames) = 0;
+  // Moves on by frames that nobody hears, as Mix would; a source that can
+  // do so without making the sound overrides it.
+  virtual void Skip(int frames) {
+    int16_t scratch[2 * 1024];
+    for (int n; frames > 0; frames -= n) {
+      n = frames < 1024 ? frames : 1024;
+      Mix(scratch, n);
+    }
+  }
 };
 
 class AudioOutput {
@@ -28,8 +37,8 @@ class AudioOutput {
   // Stops pulling and forgets the source. Safe when not open.
   virtual void Close() = 0;
   // Holds Mix off while the caller changes the source's state. An output
-  // without a device first pulls, and drops, the frames that are due by the
-  // clock. Lock and Unlock pair and do not nest.
+  // without a device first skips the frames that are due by the clock.
+  // Lock and Unlock pair and do not nest.
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
   // Frames pulled from the source since Open.

@@ -225,6 +225,15 @@ void SoundSystem::Mix(int16_t* out, int frames) {
   }
 }
 
+void SoundSystem::Skip(int frames) {
+  if (frames <= 0) return;
+  for (SoundStream* s : m_channels) {
+    if (!s) continue;
+    const uint64_t end = EndOf(s);
+    if (s->position < end) s->position = std::min(end, s->position + static_cast<uint64_t>(frames) * s->step);
+  }
+}
+
 SoundSystem& Sound() {
   // Never destroyed: the outputs it plays through may go first at exit.
   static SoundSystem* system = new SoundSystem();

@@ -91,6 +91,9 @@ class SoundSystem : public AudioSource {
 
   // The mixer: what the output pulls.
   void Mix(int16_t* out, int frames) override;
+  // Moves the playing streams on as Mix would, decoding nothing: their
+  // decoders jump when they are next heard.
+  void Skip(int frames) override;
 
  private:
   bool Known(SoundStream* stream) const;

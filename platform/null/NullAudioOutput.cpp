@@ -28,16 +28,16 @@ void NullAudioOutput::Pull(int16_t* out, int frames) {
   m_pulledFrames += static_cast<uint64_t>(frames);
 }
 
-// Pulls what the clock has asked for since the last time, in small pieces.
+// Moves the source on by what the clock has asked for since the last
+// time, in pieces; nothing hears it, so it is skipped rather than mixed.
 void NullAudioOutput::CatchUp() {
   if (!m_source) return;
   const uint32_t elapsedMs = CurrentPlatform().clock->TickMs() - m_startMs;
   const uint64_t due = static_cast<uint64_t>(elapsedMs) * static_cast<uint64_t>(m_rate) / 1000;
-  int16_t scratch[2 * 1024];
   while (m_dueFrames < due) {
     const uint64_t left = due - m_dueFrames;
     const int n = left < 1024 ? static_cast<int>(left) : 1024;
-    m_source->Mix(scratch, n);
+    m_source->Skip(n);
     m_dueFrames += static_cast<uint64_t>(n);
     m_pulledFrames += static_cast<uint64_t>(n);
   }

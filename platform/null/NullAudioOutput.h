@@ -3,7 +3,7 @@
 
 #include "platform/AudioOutput.h"
 
-// No sound device: samples are pulled and dropped at the pace of the
+// No sound device: the source is moved on (skipped) at the pace of the
 // platform clock, so positions advance in real time, silently. Tests pull
 // the samples themselves with Pull (under a clock that stands still, only
 // their pulls move the source).

@@ -213,6 +213,37 @@ TEST_F(SoundLayer, WithoutADeviceTheStreamAdvancesWithTheClock) {
   EXPECT_EQ(Sound().StreamGetTime(s), 350);
 }
 
+// Time the clock lets pass unheard moves a stream exactly as playing it
+// would, to the fraction of a frame at a rate the stream does not have,
+// and what is heard next is the stream from there.
+TEST_F(SoundLayer, TimeThatPassesUnheardMovesTheStreamAsPlayingWould) {
+  const DecodedSound whole = Whole("marker.mp3");
+  for (int mixRate : {44100, 24000}) {
+    ASSERT_TRUE(Sound().Init(mixRate, 16, 0));
+    SoundStream* heard = Open("marker.mp3");
+    SoundStream* unheard = Open("marker.mp3");
+    ASSERT_TRUE(heard && unheard);
+    Sound().StreamSetTime(heard, 317);
+    Sound().StreamPlay(SoundFreeChannel, heard);
+    const int frames = mixRate * 1234 / 1000;
+    std::vector<int16_t> pulled(static_cast<size_t>(frames) * 2);
+    output.Pull(pulled.data(), frames);
+    const int played = Sound().StreamGetTime(heard);
+    Sound().StreamStop(heard);
+    Sound().StreamSetTime(unheard, 317);
+    Sound().StreamPlay(SoundFreeChannel, unheard);
+    clock.ms += 1234;
+    EXPECT_EQ(Sound().StreamGetTime(unheard), played) << mixRate;
+    if (mixRate == whole.rate) {
+      EXPECT_EQ(Differing(whole, static_cast<size_t>(317 + 1234) * 24, 2400, 1), 0);
+    }
+    clock.ms += 5000;
+    Sound().StreamSetTime(heard, 3000);
+    EXPECT_EQ(Sound().StreamGetTime(unheard), Sound().StreamGetTime(heard));  // at the end
+    Sound().Close();
+  }
+}
+
 TEST_F(SoundLayer, ChannelsMixAndRunOut) {
   ASSERT_TRUE(Sound().Init(44100, 2, 0));
   SoundStream* a = Open("marker.mp3");
