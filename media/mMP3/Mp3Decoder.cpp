@@ -128,15 +128,13 @@ Mp3Status DecodeMp3(const uint8_t* data, size_t size, DecodedSound& out) {
 
 Mp3Decoder::~Mp3Decoder() { CloseHandle(m_handle); }
 
-Mp3Status Mp3Decoder::Open(const uint8_t* data, size_t size, size_t windowFrames) {
-  if (m_handle || windowFrames == 0) return Mp3Status::DecodeFailed;
+Mp3Status Mp3Decoder::Open(const uint8_t* data, size_t size) {
+  if (m_handle) return Mp3Status::DecodeFailed;
   try {
     if (data) m_bytes.assign(data, data + size);
-    m_window.assign(windowFrames * 2, 0);
   } catch (const std::bad_alloc&) {
     return Mp3Status::OutOfMemory;
   }
-  m_capacity = windowFrames;
   m_reader = Mp3MemoryReader{m_bytes.data(), m_bytes.size(), 0};
   m_handle = OpenHandle(&m_reader);
   if (!m_handle) return Mp3Status::DecodeFailed;
@@ -172,6 +170,17 @@ Mp3Status Mp3Decoder::Open(const uint8_t* data, size_t size, size_t windowFrames
   m_windowStart = m_decodedTo = 0;
   m_positioned = true;
   return Mp3Status::Ok;
+}
+
+bool Mp3Decoder::SetWindow(size_t frames) {
+  try {
+    m_window.assign(frames * 2, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  m_capacity = frames;
+  m_windowStart = m_decodedTo;
+  return true;
 }
 
 bool Mp3Decoder::End() {
@@ -220,7 +229,7 @@ bool Mp3Decoder::Decode(size_t frames) {
 
 const int16_t* Mp3Decoder::Fetch(uint64_t first, size_t count, size_t* available) {
   *available = 0;
-  if (!m_handle || first >= m_frames) return m_window.data();
+  if (!m_handle || m_capacity == 0 || first >= m_frames) return m_window.data();
   count = static_cast<size_t>(std::min<uint64_t>({count, m_capacity, m_frames - first}));
   // Backwards, or further ahead than a window: a jump. A little ahead
   // (after a small jump) the frames between are decoded and dropped.

@@ -50,16 +50,20 @@ class Mp3Decoder {
   Mp3Decoder(const Mp3Decoder&) = delete;
   Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
-  // Keeps a copy of the bytes. windowFrames is the most one Fetch asks for.
-  Mp3Status Open(const uint8_t* data, size_t size, size_t windowFrames);
+  // Keeps a copy of the bytes.
+  Mp3Status Open(const uint8_t* data, size_t size);
+  // Sets the most frames one Fetch gives (what is decoded is dropped);
+  // false when there is no memory for them.
+  bool SetWindow(size_t frames);
   int Rate() const { return m_rate; }
   // The length in frames: exact from the frame headers, and shortened
   // where decoding finds the stream ends sooner (a bad tail, a change of
   // sample rate).
   uint64_t Frames() const { return m_frames; }
-  // Frames first to first + count - 1, decoded: returns frame first's
-  // samples (left, right, ...) and sets available to count, or to fewer
-  // where the stream ends, Frames() then being first + available.
+  // Frames first to first + count - 1 (count at most the window),
+  // decoded: returns frame first's samples (left, right, ...) and sets
+  // available to count, or to fewer where the stream ends, Frames() then
+  // being first + available.
   const int16_t* Fetch(uint64_t first, size_t count, size_t* available);
 
  private:

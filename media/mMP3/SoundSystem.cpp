@@ -23,9 +23,11 @@ constexpr int kMixFrames = 1024;  // output frames mixed at a time
 uint64_t EndOf(const SoundStream* s) { return s->decoder.Frames() << kFraction; }
 
 // Stream frames one mix of kMixFrames output frames reads at most: those
-// its positions fall on, and the next for the interpolation.
+// its positions fall on (one more than the whole steps they span, and one
+// more again where the first position's fraction carries), and the next
+// for the interpolation.
 size_t WindowFrames(uint64_t step) {
-  return static_cast<size_t>((static_cast<uint64_t>(kMixFrames - 1) * step) >> kFraction) + 2;
+  return static_cast<size_t>((static_cast<uint64_t>(kMixFrames - 1) * step) >> kFraction) + 3;
 }
 
 // Holds the output's pulls off for a scope.
@@ -100,13 +102,14 @@ SoundStream* SoundSystem::StreamOpen(const void* data, unsigned mode, int length
     Fail(SoundErrMemory);
     return nullptr;
   }
-  // The rate is known only once the stream is open, and the window it
-  // needs only from the rate: the largest for the decoder's rates first.
-  const uint64_t widest = (uint64_t{48000} << kFraction) / static_cast<uint64_t>(m_mixRate) + 1;
   // Opened outside the lock: the output keeps playing meanwhile. Only the
   // frame headers are read now; the sound is decoded as it is pulled.
-  const Mp3Status status = stream->decoder.Open(static_cast<const uint8_t*>(data),
-                                                static_cast<size_t>(length), WindowFrames(widest));
+  Mp3Status status =
+      stream->decoder.Open(static_cast<const uint8_t*>(data), static_cast<size_t>(length));
+  if (status == Mp3Status::Ok) {
+    stream->step = (static_cast<uint64_t>(stream->decoder.Rate()) << kFraction) / m_mixRate;
+    if (!stream->decoder.SetWindow(WindowFrames(stream->step))) status = Mp3Status::OutOfMemory;
+  }
   if (status != Mp3Status::Ok) {
     delete stream;
     Fail(status == Mp3Status::NotMpegAudio ? SoundErrFileFormat
@@ -114,7 +117,6 @@ SoundStream* SoundSystem::StreamOpen(const void* data, unsigned mode, int length
                                             : SoundErrFileBad);
     return nullptr;
   }
-  stream->step = (static_cast<uint64_t>(stream->decoder.Rate()) << kFraction) / m_mixRate;
   try {
     Locked lock(m_output);
     m_streams.push_back(stream);

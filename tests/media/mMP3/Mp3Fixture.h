@@ -16,7 +16,8 @@
 
 namespace mp3test {
 
-// marker.mp3: 44100 Hz stereo, 1 s of silence then 1 s of 440 Hz.
+// marker.mp3: stereo, 1 s of silence then 1 s of 440 Hz, made at 44100 Hz
+// and stored by the encoder at 24000 Hz.
 // mono22k.mp3: 22050 Hz mono, 0.5 s of silence then 0.5 s of 1000 Hz.
 inline std::vector<uint8_t> Fixture(const char* name) {
   const std::string path = std::string(MP3_FIXTURES) + "/" + name;

@@ -99,6 +99,32 @@ TEST_F(SoundLayer, PlayedThroughItIsTheWholeDecode) {
   EXPECT_EQ(Sound().StreamGetTime(s), static_cast<int>((whole.Frames() * 1000 + 23999) / 24000));
 }
 
+// At another rate each pulled frame lies on the straight line between the
+// two stream frames around its time.
+TEST_F(SoundLayer, AtAnotherRateItIsTheWholeDecodeInterpolated) {
+  const DecodedSound whole = Whole("marker.mp3");
+  ASSERT_TRUE(Sound().Init(44100, 16, 0));
+  SoundStream* s = Open("marker.mp3");
+  ASSERT_NE(s, nullptr);
+  Sound().StreamSetTime(s, 900);
+  Sound().StreamPlay(SoundFreeChannel, s);
+  const int frames = 44100;  // the silence's end, the tone, the stream's end
+  std::vector<int16_t> pulled(2 * frames);
+  output.Pull(pulled.data(), frames);
+  const double step = 24000.0 / 44100.0;
+  int differing = 0;
+  for (int i = 0; i < frames; ++i) {
+    const double at = 900 * 24 + i * step;
+    const size_t frame = static_cast<size_t>(at);
+    if (frame + 1 >= whole.Frames()) break;
+    for (int c = 0; c < 2; ++c) {
+      const double a = whole.samples[frame * 2 + c], b = whole.samples[frame * 2 + 2 + c];
+      if (std::abs(pulled[i * 2 + c] - (a + (b - a) * (at - frame))) > 1.5) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // Jumps far ahead of what is decoded, a little ahead, back inside what was
 // just played, and far back: each lands on the frame its milliseconds
 // name, and sounds as the stream does there. The second stream's frames
