@@ -2,6 +2,7 @@
 #include "kernel/Kernel.h"
 #include "platform/Platform.h"
 #include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixHeap.h"
 #include "platform/posix/PosixLibraryLoader.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDisplay.h"
@@ -13,6 +14,7 @@ Kernel* g_pKernel = nullptr;
 }
 
 int main() {
+  KeepFreedMemory();
   // The one place that names the machine's backends.
   Platform services = {};
   services.display = &SdlDisplay();

@@ -36,6 +36,7 @@
 #include "kernel/NamedList.h"
 #include "platform/Platform.h"
 #include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixHeap.h"
 #include "platform/posix/PosixLibraryLoader.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDisplay.h"
@@ -92,6 +93,7 @@ Kernel* g_kernel = nullptr;
 bool StartPlayer() {
   const double processStart = ProcessStart();
   const double atMain = Seconds(CLOCK_BOOTTIME);
+  KeepFreedMemory();
   Platform services = {};
   services.display = &SdlDisplay();
   services.clock = &PosixClock();
