@@ -2,19 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/SeedFile.h"
 #include "tests/fileio/DocumentKit.h"
 #include "kernel/Kernel.h"
 
 namespace {
-
-bool Write(const std::string& dir, const char* name, const std::string& text) {
-  const std::string path = dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return ok;
-}
 
 std::string Saved(void (*build)(Kernel*)) {
   Kernel* k = NewTestKernel();
@@ -36,9 +28,9 @@ int main(int argc, char** argv) {
   // Small documents for the lean test classes: nodes with the full channel
   // set make every load much slower and larger.
   const std::string small = Saved([](Kernel* k) { BuildSmallDocument(k); });
-  bool ok = Write(dir, "small.fxml", small);
-  ok = Write(dir, "small-cut.fxml", small.substr(0, small.size() / 2)) && ok;
-  ok = Write(dir, "empty-tree.fxml", Saved([](Kernel* k) {
+  bool ok = WriteSeed(dir, "small.fxml", small);
+  ok = WriteSeed(dir, "small-cut.fxml", small.substr(0, small.size() / 2)) && ok;
+  ok = WriteSeed(dir, "empty-tree.fxml", Saved([](Kernel* k) {
          const int none[] = {-1};
          KeepChannels(k->m_pRootNode, none);
        })) && ok;

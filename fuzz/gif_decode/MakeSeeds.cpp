@@ -4,17 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/SeedFile.h"
 #include "tests/support/gif/GifWriter.h"
 
 namespace {
-
-bool Save(const std::string& dir, const char* name, const std::vector<uint8_t>& bytes) {
-  const std::string path = dir + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 std::vector<gif::Rgb> Palette(int n) {
   std::vector<gif::Rgb> p(n);
@@ -32,8 +25,8 @@ int main(int argc, char** argv) {
   for (uint8_t& v : noise.indices) v = static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24);
   gif::Image bits{24, 8, std::vector<uint8_t>(192)};
   for (size_t i = 0; i < bits.indices.size(); ++i) bits.indices[i] = (i / 5) & 1;
-  bool ok = Save(dir, "noise8.gif", gif::WriteGif(noise, Palette(256)));
-  ok &= Save(dir, "bits1.gif", gif::WriteGif(bits, Palette(2)));
+  bool ok = WriteSeed(dir, "noise8.gif", gif::WriteGif(noise, Palette(256)));
+  ok &= WriteSeed(dir, "bits1.gif", gif::WriteGif(bits, Palette(2)));
 
   gif::GifBuilder b;
   gif::LzwOptions o;
@@ -44,7 +37,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < 32; ++i) small.indices[i] = i % 4;
   b.Header(8, 4, Palette(4)).GraphicControl(44, 2).Extension(0xFE, {0x21, 0x2C, 0x3B, 0x00});
   b.ImageBlock(small, Palette(4), o).Trailer();
-  ok &= Save(dir, "extensions.gif", b.Bytes());
+  ok &= WriteSeed(dir, "extensions.gif", b.Bytes());
 
   gif::LzwOptions deferred;
   deferred.clearWhenFull = false;
@@ -52,6 +45,6 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < big.indices.size(); ++i) big.indices[i] = static_cast<uint8_t>((i * i) >> 5);
   gif::GifBuilder d;
   d.Header(64, 64, Palette(256)).ImageBlock(big, {}, deferred).Trailer();
-  ok &= Save(dir, "deferred_clear.gif", d.Bytes());
+  ok &= WriteSeed(dir, "deferred_clear.gif", d.Bytes());
   return ok ? 0 : 1;
 }

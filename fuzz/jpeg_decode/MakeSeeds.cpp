@@ -3,16 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/SeedFile.h"
 #include "tests/support/jpeg/JpegWriter.h"
 
 namespace {
+// An empty picture is the writer failing.
 bool Save(const std::string& dir, const char* name, const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  const std::string path = dir + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return !bytes.empty() && WriteSeed(dir, name, bytes);
 }
 }  // namespace
 

@@ -4,20 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/SeedFile.h"
 #include "tests/support/3ds/SampleMeshes.h"
 
 using namespace writer3ds;
-
-namespace {
-
-bool Write(const std::string& path, const Bytes& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -33,10 +23,10 @@ int main(int argc, char** argv) {
   Chunk mixed = boxObject;
   mixed.children.insert(mixed.children.begin(), OpaqueChunk(0x4010, junk));
   const bool ok =
-      Write(dir + "/box.3ds", BoxFile()) && Write(dir + "/grid.3ds", MeshFile({grid})) &&
-      Write(dir + "/two.3ds", MeshFile({grid, box})) &&
-      Write(dir + "/direct.3ds", Serialize(MainChunk({EditorChunk({direct})}))) &&
-      Write(dir + "/mixed.3ds",
-            Serialize(MainChunk({OpaqueChunk(0x0002, junk), EditorChunk({mixed})})));
+      WriteSeed(dir, "box.3ds", BoxFile()) && WriteSeed(dir, "grid.3ds", MeshFile({grid})) &&
+      WriteSeed(dir, "two.3ds", MeshFile({grid, box})) &&
+      WriteSeed(dir, "direct.3ds", Serialize(MainChunk({EditorChunk({direct})}))) &&
+      WriteSeed(dir, "mixed.3ds",
+                Serialize(MainChunk({OpaqueChunk(0x0002, junk), EditorChunk({mixed})})));
   return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/SeedFile.h"
 #include "kernel/BaseParameter.h"
 #include "kernel/BasePlugin.h"
 #include "kernel/Channel.h"
@@ -12,17 +13,9 @@
 #include "tests/fileio/DocumentKit.h"
 #include "tests/objects/kit/EveryObjectDocument.h"
 #include "tests/objects/kit/ObjectTestKit.h"
+#include "tests/support/DefaultChannels.h"
 
 namespace {
-
-bool Write(const std::string& dir, const char* name, const std::string& text) {
-  const std::string path = dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return ok;
-}
 
 BasePlugin* Child(BasePlugin* parent, int i) { return parent->m_pChildren->Nth<BasePlugin>(i); }
 
@@ -39,7 +32,7 @@ std::string Variant(void (*change)(Kernel*)) {
   objtest::RegisterObjectClasses(k);
   objtest::BuildEveryObjectDocument(k);
   if (change) change(k);
-  objtest::DropDefaultChannels(k, k->m_pRootNode);
+  DropDefaultChannels(k, k->m_pRootNode);
   std::string text = SaveDocument(k);
   DiscardKernel(k);
   return text;
@@ -53,9 +46,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  bool ok = Write(dir, "every-object.fxml", Variant(nullptr));
+  bool ok = WriteSeed(dir, "every-object.fxml", Variant(nullptr));
   // Scene children: 0 sign, 1 camera, 2 tunnel, 3 tree (leaf), 4 box, 5 movie.
-  ok = Write(dir, "big-counts.fxml", Variant([](Kernel* k) {
+  ok = WriteSeed(dir, "big-counts.fxml", Variant([](Kernel* k) {
          BasePlugin* scene = Child(k->m_pRootNode, 1);
          BasePlugin* tree = Child(scene, 3);
          Force(tree, 49, 60.0f);
@@ -67,7 +60,7 @@ int main(int argc, char** argv) {
          Child(k->m_pRootNode, 2)->m_pParameters[32]->m_iValue = 65536;
          Child(k->m_pRootNode, 2)->m_pParameters[33]->m_iValue = 65536;
        })) && ok;
-  ok = Write(dir, "negative-and-keyless.fxml", Variant([](Kernel* k) {
+  ok = WriteSeed(dir, "negative-and-keyless.fxml", Variant([](Kernel* k) {
          BasePlugin* scene = Child(k->m_pRootNode, 1);
          objtest::MakeKeyless(Child(scene, 1), 48);
          objtest::MakeKeyless(Child(scene, 1), 50);
@@ -77,7 +70,7 @@ int main(int argc, char** argv) {
          Force(Child(k->m_pRootNode, 2), 51, -3.0f);
          Child(k->m_pRootNode, 2)->m_pParameters[32]->m_iValue = -1;
        })) && ok;
-  ok = Write(dir, "wrong-textures.fxml", Variant([](Kernel* k) {
+  ok = WriteSeed(dir, "wrong-textures.fxml", Variant([](Kernel* k) {
          BasePlugin* scene = Child(k->m_pRootNode, 1);
          objtest::SetText(Child(scene, 0), 32, "song.mp3");
          objtest::SetText(Child(scene, 2), 32, "");
@@ -86,7 +79,7 @@ int main(int argc, char** argv) {
          objtest::SetText(Child(scene, 4), 50, "song.mp3");
          AddResource(k, "song.mp3", "ID3", 3);
        })) && ok;
-  ok = Write(dir, "feedback-and-bursts.fxml", Variant([](Kernel* k) {
+  ok = WriteSeed(dir, "feedback-and-bursts.fxml", Variant([](Kernel* k) {
          BasePlugin* clear = Child(k->m_pRootNode, 0);
          objtest::SetConstant(clear, 48, 100.0f);
          BasePlugin* grain = Child(k->m_pRootNode, 2);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/SeedFile.h"
 #include "tests/support/swf/SwfImages.h"
 #include "tests/support/swf/SwfMovie.h"
 #include "tests/support/swf/SwfSamples.h"
@@ -13,15 +14,6 @@
 using namespace swfw;
 
 namespace {
-
-bool Write(const std::string& dir, const char* name, const Bytes& bytes) {
-  const std::string path = dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return ok;
-}
 
 Bytes Movie(std::initializer_list<Bytes> tags) {
   SwfMovie m(2, {0, 2000, 0, 2000});
@@ -37,10 +29,10 @@ Bytes Prefixed(Bytes prefix, const Bytes& data) {
 
 bool Movies(const std::string& dir) {
   const Bytes rich = RichMovie();
-  bool ok = Write(dir, "rich.swf", rich);
-  ok = Write(dir, "rich-half.swf", Bytes(rich.begin(), rich.begin() + rich.size() / 2)) && ok;
+  bool ok = WriteSeed(dir, "rich.swf", rich);
+  ok = WriteSeed(dir, "rich-half.swf", Bytes(rich.begin(), rich.begin() + rich.size() / 2)) && ok;
   const Bytes square = DefineShape(1, 1, {0, 400, 0, 400}, SquareShape({255, 0, 0, 255}, 400, false));
-  ok = Write(dir, "place.swf", Movie({square, PlaceObject(1, 1, Matrix::Translate(10, 10)),
+  ok = WriteSeed(dir, "place.swf", Movie({square, PlaceObject(1, 1, Matrix::Translate(10, 10)),
                                       DoAction(Actions().op(0x07).gotoFrame(1))})) && ok;
   ShapeBuilder glyph;
   glyph.rectangle(0, 0, 500, -500, 1);
@@ -49,30 +41,30 @@ bool Movies(const std::string& dir) {
   r.fontId = 2;
   r.height = 300;
   r.glyphs = {{0, 200}, {0, 200}};
-  ok = Write(dir, "text.swf", Movie({DefineFont(2, {glyph.outline()}), DefineFontInfo(2, "F", 0, {65}),
+  ok = WriteSeed(dir, "text.swf", Movie({DefineFont(2, {glyph.outline()}), DefineFontInfo(2, "F", 0, {65}),
                                      DefineText(true, 3, {0, 1000, -500, 0}, Matrix(), 1, 9, {r})})) && ok;
-  ok = Write(dir, "button.swf",
+  ok = WriteSeed(dir, "button.swf",
              Movie({square, DefineButton2(4, 0, {{15, 1, 1, Matrix(), {}}}, {{4, Actions().op(0x06)}}),
                     DefineButtonSound(4, {{0, {}}})})) && ok;
   const Image im = SplitImage(8, 4, {255, 0, 0, 128}, {0, 0, 255, 255});
-  ok = Write(dir, "lossless.swf",
+  ok = WriteSeed(dir, "lossless.swf",
              Movie({DefineBitsLossless(2, 5, 5, 8, 4, 0, Lossless32(im, true)),
                     DefineBitsLossless(1, 6, 4, 8, 4, 0, Lossless15(im)),
                     DefineBitsLossless(2, 7, 3, 3, 1, 1, LosslessColormapped(3, 1, {{1, 2, 3, 4}, {5, 6, 7, 8}}, {0, 1, 0}, true))})) && ok;
   const JpegPair pair = JpegAbbreviated(im);
-  ok = Write(dir, "jpeg.swf", Movie({JpegTables(pair.tables), DefineBits(8, pair.image),
+  ok = WriteSeed(dir, "jpeg.swf", Movie({JpegTables(pair.tables), DefineBits(8, pair.image),
                                      DefineBitsJpeg3(9, JpegInterchange(im), ZlibAlpha(im))})) && ok;
   AdpcmStream a(3);
   a.header(100, 20);
   for (int i = 0; i < 20; ++i) a.code(i & 7);
-  ok = Write(dir, "sound.swf", Movie({DefineSound(10, 0x16, 21, a.bytes()), StartSound(10)})) && ok;
+  ok = WriteSeed(dir, "sound.swf", Movie({DefineSound(10, 0x16, 21, a.bytes()), StartSound(10)})) && ok;
   Bytes nested = End();
   for (int i = 0; i < 20; ++i) {
     Bytes outer = DefineSprite(100 + i, 1, nested);
     outer.insert(outer.end(), {0x40, 0x00, 0x00, 0x00});
     nested = outer;
   }
-  ok = Write(dir, "sprites.swf", Movie({Bytes(nested.begin(), nested.end() - 2)})) && ok;
+  ok = WriteSeed(dir, "sprites.swf", Movie({Bytes(nested.begin(), nested.end() - 2)})) && ok;
   return ok;
 }
 
@@ -80,20 +72,20 @@ bool Bitmaps(const std::string& dir) {
   const Image im = SplitImage(16, 8, {200, 40, 40, 90}, {40, 40, 200, 255});
   const Bytes jpeg = JpegInterchange(im);
   const JpegPair pair = JpegAbbreviated(im);
-  bool ok = Write(dir, "jpeg-interchange", Prefixed({0}, jpeg));
+  bool ok = WriteSeed(dir, "jpeg-interchange", Prefixed({0}, jpeg));
   const uint32_t n = static_cast<uint32_t>(jpeg.size());
   Bytes withAlpha = Prefixed({1, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 0, 0}, jpeg);
   const Bytes alpha = ZlibAlpha(im);
   withAlpha.insert(withAlpha.end(), alpha.begin(), alpha.end());
-  ok = Write(dir, "jpeg-alpha", withAlpha) && ok;
+  ok = WriteSeed(dir, "jpeg-alpha", withAlpha) && ok;
   const uint16_t t = static_cast<uint16_t>(pair.tables.size());
   Bytes tables = Prefixed({2, static_cast<uint8_t>(t), static_cast<uint8_t>(t >> 8)}, pair.tables);
   tables.insert(tables.end(), pair.image.begin(), pair.image.end());
-  ok = Write(dir, "jpeg-tables", tables) && ok;
-  ok = Write(dir, "lossless-3", Prefixed({3, 0, 3, 0, 1, 0, 1, 1},
+  ok = WriteSeed(dir, "jpeg-tables", tables) && ok;
+  ok = WriteSeed(dir, "lossless-3", Prefixed({3, 0, 3, 0, 1, 0, 1, 1},
                                          ZlibCompress(LosslessColormapped(3, 1, {{1, 2, 3, 4}, {5, 6, 7, 8}}, {0, 1, 0}, true)))) && ok;
-  ok = Write(dir, "lossless-4", Prefixed({4, 1, 16, 0, 8, 0, 0, 0}, ZlibCompress(Lossless15(im)))) && ok;
-  ok = Write(dir, "lossless-5", Prefixed({5, 2, 16, 0, 8, 0, 0, 1}, ZlibCompress(Lossless32(im, true)))) && ok;
+  ok = WriteSeed(dir, "lossless-4", Prefixed({4, 1, 16, 0, 8, 0, 0, 0}, ZlibCompress(Lossless15(im)))) && ok;
+  ok = WriteSeed(dir, "lossless-5", Prefixed({5, 2, 16, 0, 8, 0, 0, 1}, ZlibCompress(Lossless32(im, true)))) && ok;
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/SeedFile.h"
 #include "tests/support/swf/SwfImages.h"
 #include "tests/support/swf/SwfMovie.h"
 #include "tests/support/swf/SwfSamples.h"
@@ -14,15 +15,6 @@
 using namespace swfw;
 
 namespace {
-
-bool Write(const std::string& dir, const char* name, const Bytes& bytes) {
-  const std::string path = dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return ok;
-}
 
 Bytes Square(int id, int side, Rgba c) { return DefineShape(1, id, {0, side, 0, side}, SquareShape(c, side, false)); }
 
@@ -57,7 +49,7 @@ int main(int argc, char** argv) {
     m.add(Replace(2, 1)).add(PlaceObject(1, 2, Matrix::Translate(300, 300))).add(ShowFrame());
     m.add(RemoveObject2(1)).add(FrameLabel("three")).add(ShowFrame());
     m.add(RemoveObject(1, 2)).add(DoAction(Actions().gotoLabel("three").op(0x05))).add(ShowFrame()).add(End());
-    ok = Write(dir, "frames.swf", m.bytes()) && ok;
+    ok = WriteSeed(dir, "frames.swf", m.bytes()) && ok;
   }
   // Jumps between frames and a sprite that loops.
   {
@@ -69,7 +61,7 @@ int main(int argc, char** argv) {
     m.add(DoAction(Actions().gotoFrame(1))).add(ShowFrame());
     m.add(DoAction(Actions().gotoFrame(2).setTarget("s").gotoLabel("x"))).add(ShowFrame());
     m.add(DoAction(Actions().gotoFrame(1).op(0x06))).add(ShowFrame()).add(End());
-    ok = Write(dir, "jumps.swf", m.bytes()) && ok;
+    ok = WriteSeed(dir, "jumps.swf", m.bytes()) && ok;
   }
   // A bitmap fill, enlarged and turned.
   {
@@ -85,7 +77,7 @@ int main(int argc, char** argv) {
     m.add(SetBackgroundColor(0, 0, 0)).add(DefineBitsLossless(1, 3, 5, 8, 4, 0, Lossless32(im, false)));
     m.add(DefineShape(2, 4, {0, 1200, 0, 1000}, b.withStyles(false))).add(PlaceObject(4, 1, Matrix()));
     m.add(ShowFrame()).add(PlaceObject(4, 1, Matrix::Translate(-200, 100))).add(ShowFrame()).add(End());
-    ok = Write(dir, "bitmap.swf", m.bytes()) && ok;
+    ok = WriteSeed(dir, "bitmap.swf", m.bytes()) && ok;
   }
   // Buttons for the events: states, conditions that jump and play, a
   // state sound, a text button and a button inside a sprite, on a frame of
@@ -119,8 +111,8 @@ int main(int argc, char** argv) {
     m.add(PlaceObject(12, 3, Matrix::Translate(100, 380))).add(PlaceObject(10, 4, Matrix::Translate(560, 400)));
     m.add(DoAction(Actions().op(0x07))).add(ShowFrame());
     m.add(FrameLabel("two")).add(RemoveObject2(2)).add(ShowFrame()).add(End());
-    ok = Write(dir, "buttons.swf", m.bytes()) && ok;
+    ok = WriteSeed(dir, "buttons.swf", m.bytes()) && ok;
   }
-  ok = Write(dir, "rich.swf", RichMovie()) && ok;
+  ok = WriteSeed(dir, "rich.swf", RichMovie()) && ok;
   return ok ? 0 : 1;
 }

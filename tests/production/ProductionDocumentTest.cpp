@@ -25,6 +25,7 @@
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
 #include "player/StaticClasses.h"
+#include "tests/support/DefaultChannels.h"
 #include "tests/support/KernelTeardown.h"
 #include "tools/production/Assets.h"
 #include "tools/production/Authoring.h"
@@ -101,7 +102,7 @@ TEST_F(Loaded, LoadsInFullAndSavesBackTheSameText) {
   EXPECT_STREQ(s.m_szMusic, production::kSoundtrackName);
   // The classes give every node its full set of channels; without the
   // ones at their defaults the tree writes the embedded text again.
-  production::DropDefaultChannels(kernel.get(), kernel->m_pRootNode);
+  DropDefaultChannels(kernel.get(), kernel->m_pRootNode);
   FXML_FileIO writer;
   struct Text : BaseFile {
     Text() : BaseFile(nullptr, "text") {}

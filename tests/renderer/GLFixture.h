@@ -12,6 +12,7 @@
 #include "renderer/DisplayState.h"
 #include "kernel/FaceRecord.h"
 #include "kernel/RenderContext.h"
+#include "kernel/TextureStage.h"
 #include "renderer/rOGL.h"
 #include "tests/renderer/AnsweringSdlDisplay.h"
 #include "tests/support/KeepLibrariesMapped.h"
@@ -115,13 +116,32 @@ inline Rgb Bytes(float r, float g, float b) {
   return {q(r), q(g), q(b)};
 }
 
-inline ::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
-  if (std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
-      std::abs(got.b - want.b) <= 1)
+inline ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 1) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
                                        << ") want (" << want.r << ", " << want.g << ", "
                                        << want.b << ")";
+}
+
+// One frame of a white quad over the whole window under `texture` on
+// stage 0 at the given local time, read back.
+inline std::vector<uint32_t> DrawTexturedWindow(BaseTexture* texture, float localTime = 0.0f) {
+  rOGL& r = *Renderer();
+  const TextureStage stage = {StageModulate, 255, texture, nullptr};
+  RenderContext ctx = Context(1, 0);
+  ctx.m_fLocalTime = localTime;
+  BaseMeshBuffer* quad = FullQuad();
+  r.BeginPass(&ctx);
+  r.ClearScreen(0, 0, 0);
+  r.SetColor(1, 1, 1, 1, 0);
+  r.SetTextureStage(0, &stage);
+  r.DrawMeshBuffer(&ctx, quad);
+  r.ClearTextureStage(0);
+  r.EndPass(&ctx);
+  delete quad;
+  return ReadWindow();
 }
 
 }  // namespace gltest

@@ -24,21 +24,6 @@ void ClearKeys(Channel* channel) {
   channel->m_pKeys = new NamedList("keyframes");
 }
 
-bool SameKeys(const Channel* a, const Channel* b) {
-  if (a->KeyCount() != b->KeyCount() || a->m_fMin != b->m_fMin || a->m_fMax != b->m_fMax ||
-      a->m_iKeysInGroup != b->m_iKeysInGroup)
-    return false;
-  for (int i = 0; i < a->KeyCount(); ++i) {
-    const Keyframe* x = a->Key(i);
-    const Keyframe* y = b->Key(i);
-    if (x->m_fTime != y->m_fTime || x->m_fValue != y->m_fValue || x->m_iFlags != y->m_iFlags ||
-        x->m_fTension != y->m_fTension || x->m_fContinuity != y->m_fContinuity ||
-        x->m_fBias != y->m_fBias)
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 BasePlugin* Add(Kernel* kernel, BasePlugin* parent, const char* classId, const char* name,
@@ -104,25 +89,6 @@ void AddResource(Kernel* kernel, const char* name, const std::vector<uint8_t>& b
   BaseResource* r = new BaseResource(name);
   r->SetData(bytes.data(), static_cast<int>(bytes.size()));
   kernel->m_pResources->AddNamed(r, name);
-}
-
-void DropDefaultChannels(Kernel* kernel, BasePlugin* node) {
-  char* id = IdToString(node->ClassId());
-  BasePlugin* prototype = static_cast<BasePlugin*>(kernel->m_pClassPlugins->FindByName(id));
-  delete[] id;
-  // The root is a plain node; every node's defaults are its class prototype's.
-  if (prototype) {
-    for (int i = 0; i < kChannelSlots; ++i) {
-      Channel* mine = node->m_pChannels[i];
-      const Channel* theirs = prototype->m_pChannels[i];
-      if (mine && theirs && SameKeys(mine, theirs)) {
-        FreeObject(mine);
-        node->m_pChannels[i] = nullptr;
-      }
-    }
-  }
-  for (int i = 0; node->m_pChildren && i < node->m_pChildren->Count(); ++i)
-    if (BasePlugin* child = node->m_pChildren->Nth<BasePlugin>(i)) DropDefaultChannels(kernel, child);
 }
 
 }  // namespace production

@@ -52,8 +52,4 @@ void Integer(BasePlugin* node, int parameterSlot, int value);
 // A resource holding a copy of the bytes.
 void AddResource(Kernel* kernel, const char* name, const std::vector<uint8_t>& bytes);
 
-// Drops from a node and its subtree the channels equal to those a fresh
-// object of its class has, so the document lists only what the production sets.
-void DropDefaultChannels(Kernel* kernel, BasePlugin* node);
-
 }  // namespace production

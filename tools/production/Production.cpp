@@ -17,6 +17,7 @@
 #include "objects/oTU1/plug_oTU1.h"
 #include "objects/xGRN/plug_xGRN.h"
 #include "player/StaticClasses.h"
+#include "tests/support/DefaultChannels.h"
 #include "tests/support/KernelTeardown.h"
 #include "tools/production/Assets.h"
 #include "tools/production/Authoring.h"

@@ -51,22 +51,7 @@ TEST(FlashTextureDraw, QuadShowsTheFrameOfItsTime) {
   texture->UpdateSettings();
   made.insert(texture->GetTextureId());
 
-  rOGL& r = *Renderer();
-  const TextureStage stage = {StageModulate, 255, texture, nullptr};
-  auto drawAt = [&](float time) {
-    RenderContext ctx = Context(1, 0);
-    ctx.m_fLocalTime = time;
-    BaseMeshBuffer* quad = FullQuad();
-    r.BeginPass(&ctx);
-    r.ClearScreen(0, 0, 0);
-    r.SetColor(1, 1, 1, 1, 0);
-    r.SetTextureStage(0, &stage);
-    r.DrawMeshBuffer(&ctx, quad);
-    r.ClearTextureStage(0);
-    r.EndPass(&ctx);
-    delete quad;
-    return At(ReadWindow(), 320, 240);
-  };
+  auto drawAt = [&](float time) { return At(DrawTexturedWindow(texture, time), 320, 240); };
   // Colours as the 16-bit buffer widens them.
   EXPECT_TRUE(Near(drawAt(0.0f), Rgb{251, 1, 3}));
   EXPECT_TRUE(Near(drawAt(0.15f), Rgb{3, 253, 3}));
@@ -76,7 +61,7 @@ TEST(FlashTextureDraw, QuadShowsTheFrameOfItsTime) {
   EXPECT_TRUE(Near(drawAt(0.15f), Rgb{3, 253, 3}));  // and back
 
   const TextureStage none = {0, 255, nullptr, nullptr};
-  r.SetTextureStage(0, &none);
+  Renderer()->SetTextureStage(0, &none);
   delete texture;
   for (GLTexture* t : made) delete t;
   DiscardKernel(kernel);

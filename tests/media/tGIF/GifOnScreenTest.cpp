@@ -2,7 +2,6 @@
 #include "kernel/BaseResource.h"
 #include "kernel/Kernel.h"
 #include "tests/support/KernelTeardown.h"
-#include "kernel/TextureStage.h"
 #include "media/tGIF/tGIF.h"
 #include "tests/renderer/GLFixture.h"
 #include "tests/support/gif/GifWriter.h"
@@ -30,23 +29,11 @@ TEST(GifOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   ASSERT_TRUE(texture.LoadTexture(&resource));
   ASSERT_TRUE(texture.UpdateSettings());
 
-  rOGL& r = *Renderer();
-  const TextureStage stage = {StageModulate, 255, &texture, nullptr};
-  r.SetTextureStage(0, &stage);
-  RenderContext ctx = Context(1, 0);
-  BaseMeshBuffer* quad = FullQuad();
-  r.BeginPass(&ctx);
-  r.ClearScreen(0, 0, 0);
-  r.SetColor(1, 1, 1, 1, 0);
-  r.DrawMeshBuffer(&ctx, quad);
-  r.EndPass(&ctx);
-  const std::vector<uint32_t> window = ReadWindow();
+  const std::vector<uint32_t> window = DrawTexturedWindow(&texture);
   EXPECT_TRUE(Near(At(window, 160, 120), {200, 30, 40}));
   EXPECT_TRUE(Near(At(window, 480, 120), {20, 180, 60}));
   EXPECT_TRUE(Near(At(window, 160, 360), {10, 40, 220}));
   EXPECT_TRUE(Near(At(window, 480, 360), {240, 230, 20}));
-  r.ClearTextureStage(0);
-  delete quad;
   delete texture.m_uTextureId;
   kernel->m_pRenderer = nullptr;
   resource.Deinit();

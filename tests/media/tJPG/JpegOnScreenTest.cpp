@@ -2,7 +2,6 @@
 #include "kernel/BaseResource.h"
 #include "kernel/Kernel.h"
 #include "tests/support/KernelTeardown.h"
-#include "kernel/TextureStage.h"
 #include "media/tJPG/tJPG.h"
 #include "tests/renderer/GLFixture.h"
 #include "tests/support/jpeg/JpegWriter.h"
@@ -15,11 +14,16 @@ namespace {
 
 TEST(JpegOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   // Four solid 8 x 8 blocks, so compression keeps their colours.
-  const uint8_t colours[4][3] = {{200, 30, 40}, {20, 180, 60}, {10, 40, 220}, {240, 230, 20}};
+  const Rgb colours[4] = {{200, 30, 40}, {20, 180, 60}, {10, 40, 220}, {240, 230, 20}};
   std::vector<uint8_t> pixels(16 * 16 * 3);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x)
-      for (int c = 0; c < 3; ++c) pixels[(y * 16 + x) * 3 + c] = colours[(y / 8) * 2 + x / 8][c];
+    for (int x = 0; x < 16; ++x) {
+      const Rgb& c = colours[(y / 8) * 2 + x / 8];
+      uint8_t* p = &pixels[(y * 16 + x) * 3];
+      p[0] = static_cast<uint8_t>(c.r);
+      p[1] = static_cast<uint8_t>(c.g);
+      p[2] = static_cast<uint8_t>(c.b);
+    }
   const std::vector<uint8_t> file = jpegw::WriteJpeg(pixels.data(), 16, 16, jpegw::Kind::Rgb);
 
   ScopedTestKernel kernel;
@@ -31,27 +35,11 @@ TEST(JpegOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   ASSERT_TRUE(texture.LoadTexture(&resource));
   ASSERT_TRUE(texture.UpdateSettings());
 
-  rOGL& r = *Renderer();
-  const TextureStage stage = {StageModulate, 255, &texture, nullptr};
-  r.SetTextureStage(0, &stage);
-  RenderContext ctx = Context(1, 0);
-  BaseMeshBuffer* quad = FullQuad();
-  r.BeginPass(&ctx);
-  r.ClearScreen(0, 0, 0);
-  r.SetColor(1, 1, 1, 1, 0);
-  r.DrawMeshBuffer(&ctx, quad);
-  r.EndPass(&ctx);
-  const std::vector<uint32_t> window = ReadWindow();
-  auto close = [](Rgb got, const uint8_t* want) {
-    return std::abs(got.r - want[0]) <= 4 && std::abs(got.g - want[1]) <= 4 &&
-           std::abs(got.b - want[2]) <= 4;
-  };
-  EXPECT_TRUE(close(At(window, 160, 120), colours[0]));
-  EXPECT_TRUE(close(At(window, 480, 120), colours[1]));
-  EXPECT_TRUE(close(At(window, 160, 360), colours[2]));
-  EXPECT_TRUE(close(At(window, 480, 360), colours[3]));
-  r.ClearTextureStage(0);
-  delete quad;
+  const std::vector<uint32_t> window = DrawTexturedWindow(&texture);
+  EXPECT_TRUE(Near(At(window, 160, 120), colours[0], 4));
+  EXPECT_TRUE(Near(At(window, 480, 120), colours[1], 4));
+  EXPECT_TRUE(Near(At(window, 160, 360), colours[2], 4));
+  EXPECT_TRUE(Near(At(window, 480, 360), colours[3], 4));
   delete texture.m_uTextureId;
   kernel->m_pRenderer = nullptr;
   resource.Deinit();

@@ -12,6 +12,7 @@
 #include "tests/fileio/DocumentKit.h"
 #include "tests/objects/kit/ObjectTestKit.h"
 #include "tests/support/3ds/SampleMeshes.h"
+#include "tests/support/DefaultChannels.h"
 #include "tests/support/gif/GifWriter.h"
 #include "tests/support/jpeg/JpegWriter.h"
 
@@ -39,42 +40,7 @@ void Position(BasePlugin* node, float x, float y, float z) {
   SetConstant(node, ChPositionZ, z);
 }
 
-bool SameKeys(const Channel* a, const Channel* b) {
-  if (a->KeyCount() != b->KeyCount() || a->m_fMin != b->m_fMin || a->m_fMax != b->m_fMax ||
-      a->m_iKeysInGroup != b->m_iKeysInGroup)
-    return false;
-  for (int i = 0; i < a->KeyCount(); ++i) {
-    const Keyframe* x = a->Key(i);
-    const Keyframe* y = b->Key(i);
-    if (x->m_fTime != y->m_fTime || x->m_fValue != y->m_fValue || x->m_iFlags != y->m_iFlags ||
-        x->m_fTension != y->m_fTension || x->m_fContinuity != y->m_fContinuity ||
-        x->m_fBias != y->m_fBias)
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-void DropDefaultChannels(Kernel* kernel, BasePlugin* node) {
-  // The class prototype holds the defaults.
-  char* id = IdToString(node->ClassId());
-  const BasePlugin* prototype = static_cast<BasePlugin*>(kernel->m_pClassPlugins->FindByName(id));
-  delete[] id;
-  if (prototype) {
-    int keep[kChannelSlots + 1];
-    int n = 0;
-    for (int i = 0; i < kChannelSlots; ++i) {
-      const Channel* mine = node->m_pChannels[i];
-      const Channel* theirs = prototype->m_pChannels[i];
-      if (mine && !(theirs && SameKeys(mine, theirs))) keep[n++] = i;
-    }
-    keep[n] = -1;
-    KeepChannels(node, keep);
-  }
-  for (int i = 0; node->m_pChildren && i < node->m_pChildren->Count(); ++i)
-    if (BasePlugin* child = node->m_pChildren->Nth<BasePlugin>(i)) DropDefaultChannels(kernel, child);
-}
 
 void BuildEveryObjectDocument(Kernel* k) {
   k->m_pSettings->m_fLength = 10.0f;

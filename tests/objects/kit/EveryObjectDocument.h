@@ -33,8 +33,4 @@ void BuildEveryObjectDocument(Kernel* kernel);
 // The document text; compact drops every channel still at its class default.
 std::string EveryObjectDocumentText(bool compact = false);
 
-// Drops from a node and its subtree the channels equal to those of a fresh
-// object of the same class, so the written document lists only what was set.
-void DropDefaultChannels(Kernel* kernel, BasePlugin* node);
-
 }  // namespace objtest
