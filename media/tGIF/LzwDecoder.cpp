@@ -29,6 +29,21 @@ void LzwDecoder::GatherSubBlocks(const uint8_t* data, size_t size) {
   }
 }
 
+inline bool LzwDecoder::AddEntry(int byte, int prev) {
+  bool added = false;
+  if (m_nextFree < m_limit) {
+    m_suffix[m_nextFree] = static_cast<uint8_t>(byte);
+    m_prefix[m_nextFree] = static_cast<uint16_t>(prev);
+    ++m_nextFree;
+    added = true;
+  }
+  if (m_nextFree >= m_limit && m_codeSize < 12) {
+    m_limit <<= 1;
+    ++m_codeSize;
+  }
+  return added;
+}
+
 // The next code, or -1 when the data ends before it is complete.
 inline int LzwDecoder::ReadCode() {
   if (m_bitCount < m_codeSize) {
@@ -101,17 +116,7 @@ int LzwDecoder::DecodeInto(const uint8_t* data, size_t size, Sink out, size_t co
 
     // Here, as at every turn of the loop, pos < count.
     if (code < m_clear) {  // a single index: most codes of noisy images
-      if (m_nextFree < m_limit) {
-        first = code;
-        m_suffix[m_nextFree] = static_cast<uint8_t>(code);
-        m_prefix[m_nextFree] = static_cast<uint16_t>(prev);
-        ++m_nextFree;
-        prev = code;
-      }
-      if (m_nextFree >= m_limit && m_codeSize < 12) {
-        m_limit <<= 1;
-        ++m_codeSize;
-      }
+      if (AddEntry(code, prev)) first = prev = code;
       out.One(pos++, static_cast<uint8_t>(code));
       if (pos == count) break;
       continue;
@@ -132,16 +137,9 @@ int LzwDecoder::DecodeInto(const uint8_t* data, size_t size, Sink out, size_t co
     if (sp == m_stack) goto done;
     *--sp = static_cast<uint8_t>(cur);
 
-    if (m_nextFree < m_limit) {
+    if (AddEntry(cur, prev)) {
       first = cur;
-      m_suffix[m_nextFree] = static_cast<uint8_t>(cur);
-      m_prefix[m_nextFree] = static_cast<uint16_t>(prev);
-      ++m_nextFree;
       prev = code;
-    }
-    if (m_nextFree >= m_limit && m_codeSize < 12) {
-      m_limit <<= 1;
-      ++m_codeSize;
     }
 
     const size_t length = static_cast<size_t>(top - sp);

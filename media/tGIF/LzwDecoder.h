@@ -32,6 +32,9 @@ class LzwDecoder {
   void Reset(int minCodeSize);
   void GatherSubBlocks(const uint8_t* data, size_t size);
   inline int ReadCode();
+  // Enters the previous string plus `byte` while the table has room
+  // (false once it is full), and widens the codes when it fills a width.
+  inline bool AddEntry(int byte, int prev);
 
   // Code-size state.
   int m_minCodeSize = 0;
