@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "flash/Bgr24Device.h"
 #include "flash/Rgb565Device.h"
 #include "bench/flash/Scene.h"
@@ -185,24 +186,6 @@ BENCHMARK(BM_Clear32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", F
 BENCHMARK(BM_CairoClear565)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_CairoClear32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
-// Keeps each run's time per frame so the ratios can follow the table: with
-// repetitions the fastest of them (the machine may be shared: the others
-// measure the neighbours too), else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const std::string& name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !frameNs.count(name))
-        frameNs[name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-        frameNs[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> frameNs;
-};
-
 // One frame of the scene into a fresh target, cleared to white first.
 template <class Device>
 std::vector<uint8_t> Draw(const scene::Scene& sc, int bpp) {
@@ -243,7 +226,7 @@ bool SamePixelsAsPlainFillers() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const bool same = SamePixelsAsPlainFillers();
-  RatioReporter reporter;
+  TimesReporter reporter("min");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::pair<const char*, const char*> pairs[] = {
       {"BM_Frame565", "BM_CairoFrame565"},   {"BM_Frame24", "BM_CairoFrame32"},
@@ -254,8 +237,8 @@ int main(int argc, char** argv) {
   // cairo has no packed 24-bit surface: the 24-bit frame is set against its
   // 32-bit one.
   for (const auto& p : pairs) {
-    auto ours = reporter.frameNs.find(p.first), ref = reporter.frameNs.find(p.second);
-    if (ours == reporter.frameNs.end() || ref == reporter.frameNs.end()) continue;
+    auto ours = reporter.times.find(p.first), ref = reporter.times.find(p.second);
+    if (ours == reporter.times.end() || ref == reporter.times.end()) continue;
     std::printf("%-12s %10.1f us   %-17s %10.1f us   ratio %.3f\n", p.first, ours->second,
                 p.second, ref->second, ours->second / ref->second);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "flash/BitmapCharacter.h"
 #include "flash/Diagnostics.h"
 #include "flash/SwfParser.h"
@@ -124,31 +125,15 @@ void BM_InflateLossless(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateLossless)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // The median of the repetitions when there are some: the machine may
-    // be shared.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !ms.count(r.run_name.function_name))
-        ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimesReporter reporter("median");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("movie %.1f MB, %zu lossless images\n", Movie().size() / 1048576.0, LosslessTags().size());
-  auto ours = reporter.ms.find("BM_DecodeLossless"), ref = reporter.ms.find("BM_InflateLossless");
-  if (ours != reporter.ms.end() && ref != reporter.ms.end())
+  auto ours = reporter.times.find("BM_DecodeLossless"), ref = reporter.times.find("BM_InflateLossless");
+  if (ours != reporter.times.end() && ref != reporter.times.end())
     std::printf("lossless decode %.2f ms, bare inflate %.2f ms, ratio %.3f (goal at most 1.2)\n",
                 ours->second, ref->second, ours->second / ref->second);
   benchmark::Shutdown();

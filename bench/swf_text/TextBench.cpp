@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "bench/swf_text/TextPage.h"
 #include "flash/Bgr24Device.h"
 #include "flash/Rgb565Device.h"
@@ -147,28 +148,11 @@ BENCHMARK(BM_CairoGlyphs32)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_CairoLines565)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_CairoLines32)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Keeps each benchmark's median (or its one run) so the ratios can follow
-// the table: the machine may be shared.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const std::string& name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !us.count(name))
-        us[name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        us[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> us;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimesReporter reporter("median");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("%d lines, %d glyphs\n", textpage::kLines, GlyphCount());
   // cairo has no packed 24-bit surface: the 24-bit frame is set against its
@@ -177,9 +161,9 @@ int main(int argc, char** argv) {
                             {"BM_Text24", "BM_CairoGlyphs32", "BM_CairoLines32"},
                             {"BM_Text32", "BM_CairoGlyphs32", "BM_CairoLines32"}};
   for (const auto& p : pairs) {
-    auto ours = reporter.us.find(p[0]), glyphs = reporter.us.find(p[1]),
-         lines = reporter.us.find(p[2]);
-    if (ours == reporter.us.end() || glyphs == reporter.us.end() || lines == reporter.us.end())
+    auto ours = reporter.times.find(p[0]), glyphs = reporter.times.find(p[1]),
+         lines = reporter.times.find(p[2]);
+    if (ours == reporter.times.end() || glyphs == reporter.times.end() || lines == reporter.times.end())
       continue;
     std::printf("%-11s %8.1f us | %-17s %8.1f us ratio %.3f | %-16s %8.1f us ratio %.3f (goal at most 1)\n",
                 p[0], ours->second, p[1], glyphs->second, ours->second / glyphs->second, p[2],

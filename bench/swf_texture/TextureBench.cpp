@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TimesReporter.h"
 #include "flash/Diagnostics.h"
 #include "flash/MovieInstance.h"
 #include "flash/tSWF/tSWF.h"
@@ -178,28 +179,12 @@ BENCHMARK(BM_SeekRedraw)->Apply(Points)->Unit(benchmark::kMicrosecond)->ComputeS
 BENCHMARK(BM_Seek)->Apply(Points)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PlayThrough)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
-// Keeps the time of each run: with repetitions the fastest of them (the
-// machine may be shared), else the one run.
-class FitReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !us.count(name))
-        us[name] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") us[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> us;
-};
-
 // Least squares of t = a + b * n over the measured points.
-void PrintFit(const FitReporter& r, const char* function) {
+void PrintFit(const TimesReporter& r, const char* function) {
   std::vector<std::pair<double, double>> pts;
   for (int n : kPoints) {
-    auto it = r.us.find(std::string(function) + "/" + std::to_string(n));
-    if (it != r.us.end()) pts.push_back({static_cast<double>(n), it->second});
+    auto it = r.times.find(std::string(function) + "/" + std::to_string(n));
+    if (it != r.times.end()) pts.push_back({static_cast<double>(n), it->second});
   }
   if (pts.size() < 2) return;
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -218,14 +203,14 @@ void PrintFit(const FitReporter& r, const char* function) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  FitReporter reporter;
+  TimesReporter reporter("min", true);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const Loaded& m = Movie();
   std::printf("movie: %d frames, texture %d x %d\n", kFrames, m.texture.m_iWidth, m.texture.m_iHeight);
   PrintFit(reporter, "BM_SeekRedraw");
   PrintFit(reporter, "BM_Seek");
-  auto play = reporter.us.find("BM_PlayThrough/");
-  if (play != reporter.us.end()) std::printf("BM_PlayThrough: %.0f us per frame\n", play->second);
+  auto play = reporter.times.find("BM_PlayThrough/");
+  if (play != reporter.times.end()) std::printf("BM_PlayThrough: %.0f us per frame\n", play->second);
   benchmark::Shutdown();
   return 0;
 }
