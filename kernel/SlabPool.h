@@ -43,6 +43,7 @@ class SlabPool {
   };
   using SlabMap = std::map<char*, Slab>;
   SlabMap::iterator Find(void* block);
+  void PrefetchNext() const;
 
   size_t m_iBlockSize;
   int m_iBlocksPerSlab;

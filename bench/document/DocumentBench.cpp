@@ -145,10 +145,11 @@ class Contest {
         m_buffer(text.size()) {}
   ~Contest() { DiscardKernel(m_kernel); }
 
-  // The player's path: a memory file over the zero-terminated text.
+  // The player's path: a memory file over the zero-terminated text, whose
+  // length is known, as the embedded document's is.
   void PrepareLoad() { std::memcpy(m_block.data(), m_text.c_str(), m_block.size()); }
   bool Load() {
-    BaseFile* file = m_fs.Open(m_block.data());
+    BaseFile* file = m_fs.OpenText(m_block.data(), static_cast<int>(m_text.size()));
     FXML_FileIO io;
     io.SetStream(file);
     const bool ok = io.Load(m_kernel, nullptr);
