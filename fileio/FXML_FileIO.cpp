@@ -10,7 +10,7 @@
 
 FXML_FileIO::FXML_FileIO()
     : FileIO(), m_pStream(nullptr), m_pCurrentKernel(nullptr), m_iDepth(0), m_bFailed(false),
-      m_pInPlaceStream(nullptr), m_iRefusedOpen(0), m_bWriteOverflow(false) {
+      m_pInPlaceStream(nullptr), m_iIndentGuess(0), m_iRefusedOpen(0), m_bWriteOverflow(false) {
   std::memset(m_szElementStack, 0, sizeof m_szElementStack);
 }
 

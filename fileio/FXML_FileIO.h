@@ -105,6 +105,7 @@ class FXML_FileIO : public FileIO {
 
   bool m_bFailed;
   BaseFile* m_pInPlaceStream;  // the stream when its class serves bytes as stored
+  int m_iIndentGuess;          // the in-place reader's: the last line's tabs
   int m_iRefusedOpen;  // elements opened beyond the stack, not written
   bool m_bWriteOverflow;
 };

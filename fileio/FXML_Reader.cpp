@@ -9,6 +9,9 @@
 // the fuzz target checks that they agree.
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fileio/DecimalText.h"
 #include "fileio/FXML_FileIO.h"
@@ -208,17 +211,31 @@ FXML_INLINE uint64_t Difference(const unsigned char* a, const char* b) {
     return 0;
 }
 
-// The first byte equal to c in [from, to), or to: eight bytes at a time,
-// so that names and values of varying length cost no mispredicted branch
-// per byte.
+// The first byte equal to c in [from, to), or to. Names and values of
+// varying length cost no mispredicted branch per byte: sixteen bytes at a
+// time (SSE2, which every x86-64 processor has), else eight. dataEnd, at or
+// after to, bounds what may be loaded.
 FXML_INLINE const unsigned char* FindByte(const unsigned char* from, const unsigned char* to,
-                                          unsigned char c) {
+                                          const unsigned char* dataEnd, unsigned char c) {
+  const unsigned char* p = from;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(static_cast<char>(c));
+  for (; p < to && dataEnd - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    if (hits) {
+      const unsigned char* q = p + __builtin_ctz(hits);
+      return q < to ? q : to;
+    }
+  }
+#else
+  (void)dataEnd;
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHighs = 0x8080808080808080u;
-  const uint64_t pattern = kOnes * c;
-  const unsigned char* p = from;
+  const uint64_t pattern8 = kOnes * c;
   for (; to - p >= 8; p += 8) {
-    const uint64_t x = Load<uint64_t>(p) ^ pattern;  // zero where the byte is c
+    const uint64_t x = Load<uint64_t>(p) ^ pattern8;  // zero where the byte is c
     // The lowest flagged byte is exactly the first zero byte.
     const uint64_t zero = (x - kOnes) & ~x & kHighs;
     if (zero) return p + (__builtin_ctzll(zero) >> 3);
@@ -228,12 +245,17 @@ FXML_INLINE const unsigned char* FindByte(const unsigned char* from, const unsig
   return to;
 }
 
+// Indentations the reader guesses: fewer than the sixteen bytes it checks.
+constexpr int kIndentGuesses = 16;
+
 // Starts only at a position inside the data: p stays within [data, end].
 class InPlaceBytes {
  public:
-  explicit InPlaceBytes(BaseFile* stream)
+  // indent: the indentation of the line read last, kept by the caller
+  // from call to call.
+  InPlaceBytes(BaseFile* stream, int* indent)
       : m_pStream(stream), m_pData(stream->m_pData), p(m_pData + stream->m_iPosition),
-        end(m_pData + stream->m_iSize) {}
+        end(m_pData + stream->m_iSize), m_pIndent(indent) {}
 
   static bool Serves(BaseFile* stream) {
     return stream->m_pData && stream->m_iPosition >= 0 && stream->m_iPosition <= stream->m_iSize;
@@ -241,6 +263,22 @@ class InPlaceBytes {
 
   FXML_INLINE void SkipBlanks() {
     if (failed) return;
+    // Lines mostly come in runs of one indentation. Taking the last line's
+    // as a guess, checked by a branch, lets the rest of the line be read
+    // before the tabs are counted: the pointer no longer waits on them.
+    const int guess = *m_pIndent;
+    if (end - p > 16) {
+      const uint64_t low = Load<uint64_t>(p) ^ 0x0909090909090909u;
+      const uint64_t high = Load<uint64_t>(p + 8) ^ 0x0909090909090909u;
+      // One bit per byte that is a tab, the first byte lowest.
+      const uint32_t tabs = TabBits(low) | TabBits(high) << 8;
+      const uint32_t want = (uint32_t{1} << guess) - 1;
+      if ((tabs & (want | uint32_t{1} << guess)) == want && p[guess] != ' ') {
+        p += guess;
+        return;
+      }
+    }
+    const unsigned char* const start = p;
     constexpr uint64_t kTabs = 0x0909090909090909u;
     while (end - p >= 8) {
       const uint64_t other = Load<uint64_t>(p) ^ kTabs;  // zero bytes are tabs
@@ -253,6 +291,8 @@ class InPlaceBytes {
     // Spaces, and the last bytes of the data.
     while (p < end && (*p == '\t' || *p == ' ')) ++p;
     if (p >= end) failed = true;
+    const ptrdiff_t n = p - start;
+    *m_pIndent = n < kIndentGuesses ? static_cast<int>(n) : 0;
   }
 
   template <int N>
@@ -289,7 +329,7 @@ class InPlaceBytes {
     const unsigned char* start = p;
     if (failed) return Span{Text(start), 0};
     const unsigned char* limit = Limit(start);
-    for (const unsigned char* q = start; (q = FindByte(q, limit, first)) < limit; ++q) {
+    for (const unsigned char* q = start; (q = FindByte(q, limit, end, first)) < limit; ++q) {
       if (end - (q + 1) < rest) {  // the data ends inside the look-ahead
         p = end;
         failed = true;
@@ -373,12 +413,12 @@ class InPlaceBytes {
     if (failed || end - p < n || Difference<n>(p, lineStart) != 0) return false;
     const unsigned char* name = p + n;
     const unsigned char* nameLimit = Limit(name);
-    const unsigned char* q = FindByte(name, nameLimit, '"');
+    const unsigned char* q = FindByte(name, nameLimit, end, '"');
     if (q >= nameLimit || end - (q + 1) < 8 || Difference<8>(q + 1, kValueSeparator + 1) != 0)
       return false;
     const unsigned char* text = q + 9;
     const unsigned char* textLimit = Limit(text);
-    const unsigned char* r = FindByte(text, textLimit, '"');
+    const unsigned char* r = FindByte(text, textLimit, end, '"');
     if (r >= textLimit || end - (r + 1) < 3 || Difference<3>(r + 1, kLineEnd + 1) != 0)
       return false;
     *value = Span{Text(text), static_cast<int>(r - text)};
@@ -391,7 +431,7 @@ class InPlaceBytes {
     if (failed || end - p < open || p[0] != '<' || (closing && p[1] != '/')) return false;
     const unsigned char* name = p + open;
     const unsigned char* nameLimit = Limit(name);
-    const unsigned char* q = FindByte(name, nameLimit, '>');
+    const unsigned char* q = FindByte(name, nameLimit, end, '>');
     if (q >= nameLimit || end - (q + 1) < 1 || q[1] != '\n') return false;
     p = q + 2;
     return true;
@@ -404,10 +444,18 @@ class InPlaceBytes {
  private:
   static const char* Text(const unsigned char* at) { return reinterpret_cast<const char*>(at); }
 
+  // Bit i set where byte i of the eight (x being them xor tabs) is a tab.
+  static FXML_INLINE uint32_t TabBits(uint64_t x) {
+    // Zero bytes to 0x80, others to 0, then one bit each.
+    const uint64_t zero = ~(((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | x) & 0x8080808080808080u;
+    return static_cast<uint32_t>((zero * 0x0002040810204081u) >> 56);
+  }
+
   BaseFile* m_pStream;
   const unsigned char* m_pData;
   const unsigned char* p;
   const unsigned char* end;
+  int* m_pIndent;
 
  public:
   bool failed = false;
@@ -493,7 +541,7 @@ R FXML_FileIO::Scan(R failed, Op op) {
   if (!m_pStream) m_bFailed = true;
   if (m_bFailed) return failed;
   if (m_pStream == m_pInPlaceStream && InPlaceBytes::Serves(m_pStream)) {
-    InPlaceBytes b(m_pStream);
+    InPlaceBytes b(m_pStream, &m_iIndentGuess);
     R r = op(b);
     b.Finish();
     m_bFailed = b.failed;

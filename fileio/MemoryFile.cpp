@@ -1,5 +1,6 @@
 #include "fileio/MemoryFile.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "fileio/MemoryFileSystem.h"
@@ -12,9 +13,20 @@ int BlockLength(const void* block) {
 }
 }  // namespace
 
-MemoryFile::MemoryFile(MemoryFileSystem* owner, const void* block) : BaseFile(owner, "apa") {
+MemoryFile::MemoryFile(MemoryFileSystem* owner, const void* block)
+    : MemoryFile(owner, block, -1) {}
+
+MemoryFile::MemoryFile(MemoryFileSystem* owner, const void* block, int length)
+    : BaseFile(owner, "apa") {
   m_pData = static_cast<const unsigned char*>(block);
-  m_iSize = BlockLength(block);
+  if (!block || length < 0) {
+    m_iSize = BlockLength(block);
+    return;
+  }
+  // A wrong length is the caller's fault; debug builds catch it.
+  assert(std::memchr(block, 0, static_cast<size_t>(length)) == nullptr &&
+         static_cast<const char*>(block)[length] == '\0');
+  m_iSize = length;
 }
 
 void MemoryFile::Seek(int offset, int whence) {

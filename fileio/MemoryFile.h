@@ -10,6 +10,10 @@ class MemoryFile : public BaseFile {
  public:
   // A null block gives a file without data (size 0).
   MemoryFile(MemoryFileSystem* owner, const void* block);
+  // The same file over a block whose first zero byte the caller knows to lie
+  // at length (the embedded document's): the block is not searched for it.
+  // A negative length means unknown: the block is searched.
+  MemoryFile(MemoryFileSystem* owner, const void* block, int length);
 
   // whence 2 counts back from the end: size - offset.
   void Seek(int offset, int whence) override;

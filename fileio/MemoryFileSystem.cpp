@@ -15,6 +15,9 @@ bool MemoryFileSystem::Save(Kernel*, FileIO*) { return false; }
 BasePlugin* MemoryFileSystem::Create(const char*) { return new (std::nothrow) MemoryFileSystem(); }
 
 BaseFile* MemoryFileSystem::Open(const void* location) { return new MemoryFile(this, location); }
+BaseFile* MemoryFileSystem::OpenText(const void* location, int length) {
+  return new MemoryFile(this, location, length);
+}
 BaseFile* MemoryFileSystem::Reserved12(const void* location) { return Open(location); }
 void* MemoryFileSystem::Reserved13(uint32_t) { return nullptr; }
 void MemoryFileSystem::Reserved14(uint32_t) {}

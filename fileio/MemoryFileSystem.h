@@ -16,6 +16,10 @@ class MemoryFileSystem : public FileSystem {
 
   // New MemoryFile over the zero-terminated block at location, owned by the caller.
   BaseFile* Open(const void* location) override;
+  // The same for a block whose first zero byte is known to lie at length
+  // (the embedded document's), which spares a search through the whole
+  // text; a negative length is Open.
+  BaseFile* OpenText(const void* location, int length);
   BaseFile* Reserved12(const void* location) override;
   void* Reserved13(uint32_t) override;
   void Reserved14(uint32_t) override;

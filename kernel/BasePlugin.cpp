@@ -1,5 +1,6 @@
 #include "kernel/BasePlugin.h"
 
+#include <cstring>
 #include <new>
 
 #include "kernel/BaseRenderer.h"
@@ -74,8 +75,17 @@ BasePlugin::BasePlugin(const char* name, NoStandardChannels)
 BasePlugin::~BasePlugin() { delete m_pChildren; }
 
 void BasePlugin::ClearSlots() {
-  for (Channel*& c : m_pChannels) c = nullptr;
-  for (BaseParameter*& p : m_pParameters) p = nullptr;
+  // Every object the core makes clears 1.5 KB here, so it goes to the C
+  // library's memset, whose vector stores beat the string instruction the
+  // compiler would inline for a constant size; hiding the size keeps the
+  // call. The parameter slots follow the channel slots directly.
+  size_t bytes = sizeof m_pChannels;
+  char* const channels = reinterpret_cast<char*>(m_pChannels);
+  const bool adjacent = channels + sizeof m_pChannels == reinterpret_cast<char*>(m_pParameters);
+  if (adjacent) bytes += sizeof m_pParameters;
+  __asm__("" : "+r"(bytes));
+  std::memset(channels, 0, bytes);
+  if (!adjacent) std::memset(m_pParameters, 0, sizeof m_pParameters);
 }
 
 void BasePlugin::SetName(const char* name) { CopyText(m_szName, sizeof m_szName, name); }

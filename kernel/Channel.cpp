@@ -39,7 +39,9 @@ Channel::Channel(const char* name, float defaultValue, float min, float max, int
   m_iKeysInGroup = keysInGroup;
   m_fMin = min;
   m_fMax = max;
-  std::memset(m_szOptionLabels, 0, sizeof m_szOptionLabels);
+  // Empty texts: a terminator each. Nothing reads a label past its
+  // terminator, and a scene node makes a score of channels.
+  for (char* label : m_szOptionLabels) label[0] = '\0';
 }
 
 SLAB_POOLED_CLASS_DEFINITIONS(Channel)

@@ -4,6 +4,7 @@
 
 namespace {
 constexpr size_t kAlignment = alignof(std::max_align_t);
+constexpr size_t kCacheLine = 64;
 }
 
 SlabPool::SlabPool(size_t blockSize)
@@ -29,16 +30,28 @@ bool SlabPool::Enabled() {
 #endif
 }
 
+// The block the next Take hands out, asked into the cache for writing now:
+// its constructor then stores into lines already on their way, while the
+// caller works on the block just taken (a key is read between two).
+void SlabPool::PrefetchNext() const {
+  if (!m_pCurrent || m_pCurrent->used >= m_iBlocksPerSlab) return;
+  const char* next = m_pCurrentBase + static_cast<size_t>(m_pCurrent->used) * m_iBlockSize;
+  for (size_t i = 0; i < m_iBlockSize; i += kCacheLine) __builtin_prefetch(next + i, 1, 3);
+}
+
 void* SlabPool::Take() {
   if (m_pCurrent && m_pCurrent->used < m_iBlocksPerSlab) {
     ++m_pCurrent->live;
-    return m_pCurrentBase + static_cast<size_t>(m_pCurrent->used++) * m_iBlockSize;
+    char* block = m_pCurrentBase + static_cast<size_t>(m_pCurrent->used++) * m_iBlockSize;
+    PrefetchNext();
+    return block;
   }
   // A full slab returns to the heap with its last block.
   char* base = static_cast<char*>(std::malloc(kSlabBytes));
   if (!base) return nullptr;
   m_pCurrentBase = base;
   m_pCurrent = &m_Slabs.emplace(base, Slab{1, 1}).first->second;
+  PrefetchNext();
   return base;
 }
 

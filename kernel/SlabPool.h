@@ -1,8 +1,12 @@
 #pragma once
 // Blocks of one size for the objects a document makes by the tens of
 // thousands (key frames and channels). Blocks are handed out in order from
-// slabs of 64 KB, so a tree's objects lie together in the order they were
-// made, at a fraction of the heap's cost per block. A block given back is
+// slabs of 1 MB, so a tree's objects lie together in the order they were
+// made, at a fraction of the heap's cost per block. Slabs are large because
+// a key or channel takes 1.6 to 3.7 KB: smaller ones cost a heap request
+// every few dozen objects, and more of the heap is given back to the system
+// and faulted in again from one document to the next. Untouched parts of a
+// fresh slab cost address space only. A block given back is
 // not handed out again on its own: its slab returns to the heap once all
 // its blocks are given back, so nothing stays allocated after the last
 // object goes. Single-threaded, as the player is.
@@ -15,7 +19,7 @@
 
 class SlabPool {
  public:
-  static constexpr size_t kSlabBytes = 64 * 1024;
+  static constexpr size_t kSlabBytes = 1024 * 1024;
 
   // At most an eighth of a slab.
   explicit SlabPool(size_t blockSize);
@@ -43,6 +47,7 @@ class SlabPool {
   };
   using SlabMap = std::map<char*, Slab>;
   SlabMap::iterator Find(void* block);
+  void PrefetchNext() const;
 
   size_t m_iBlockSize;
   int m_iBlocksPerSlab;

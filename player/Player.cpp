@@ -14,7 +14,7 @@ namespace {
 BasePlugin* g_pHarddisk = nullptr;
 }  // namespace
 
-int RunPlayer(Kernel* kernel, const void* document) {
+int RunPlayer(Kernel* kernel, const void* document, int length) {
   g_pHarddisk = kernel->CreateObject("fsHD", "Harddisk");
   BasePlugin* renderer = kernel->CreateObject("rOGL", "Renderer");
   if (!renderer || renderer->Kind() != KindRenderer) {
@@ -27,7 +27,7 @@ int RunPlayer(Kernel* kernel, const void* document) {
 
   MemoryFileSystem* fileSystem = new MemoryFileSystem();
   BasePlugin* reader = kernel->CreateObject("fXML", "xmlreader");
-  BaseFile* file = fileSystem->Open(document);
+  BaseFile* file = fileSystem->OpenText(document, length);
   // Without a reader or a document the production is simply empty.
   if (reader && reader->ClassId() == StringToId("fXML") && file) {
     FXML_FileIO* xml = static_cast<FXML_FileIO*>(reader);

@@ -25,5 +25,5 @@ int main() {
 
   g_pKernel = new Kernel();
   RegisterStaticClasses(g_pKernel);
-  return RunPlayer(g_pKernel, EmbeddedDocument());
+  return RunPlayer(g_pKernel, EmbeddedDocument(), EmbeddedDocumentLength());
 }

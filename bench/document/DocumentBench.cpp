@@ -5,9 +5,10 @@
 // - structure-heavy: several hundred nodes, every standard channel keyed
 //   several times, parameters, no resources.
 // pugixml parses the same bytes in place in the same run, as a reference.
-// Both sides run warm and under the same conditions: every timed load or
-// parse follows one untimed run of the other and the release of both
-// trees, on a fresh copy of the text (see Contest). The load is the
+// Both sides run warm and under the same conditions: the player's heap
+// settings (KeepFreedMemory), and every timed load or parse follows one
+// untimed run of the other and the release of both trees, on a fresh copy
+// of the text (see Contest). The load is the
 // player's: a memory file opened over the text, then the whole tree built.
 // Compare medians, e.g. with --benchmark_repetitions=9
 // --benchmark_enable_random_interleaving=true.
@@ -32,6 +33,7 @@
 #include "kernel/Keyframe.h"
 #include "kernel/NamedList.h"
 #include "kernel/Text.h"
+#include "platform/posix/PosixHeap.h"
 #include "tests/fileio/DocumentKit.h"
 
 namespace {
@@ -145,10 +147,11 @@ class Contest {
         m_buffer(text.size()) {}
   ~Contest() { DiscardKernel(m_kernel); }
 
-  // The player's path: a memory file over the zero-terminated text.
+  // The player's path: a memory file over the zero-terminated text, whose
+  // length is known, as the embedded document's is.
   void PrepareLoad() { std::memcpy(m_block.data(), m_text.c_str(), m_block.size()); }
   bool Load() {
-    BaseFile* file = m_fs.Open(m_block.data());
+    BaseFile* file = m_fs.OpenText(m_block.data(), static_cast<int>(m_text.size()));
     FXML_FileIO io;
     io.SetStream(file);
     const bool ok = io.Load(m_kernel, nullptr);
@@ -299,4 +302,12 @@ BENCHMARK(BM_ResourceSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Both sides under the player's heap settings, which it makes first thing.
+int main(int argc, char** argv) {
+  KeepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

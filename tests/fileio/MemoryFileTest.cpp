@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 #include "fileio/FXML_FileIO.h"
 #include "fileio/MemoryFile.h"
@@ -107,7 +108,28 @@ TEST_P(MemoryFileOps, Behaves) {
   delete f;
 }
 
+// Opened with the length at which its zero is known to lie, the file is the
+// same file.
+TEST_P(MemoryFileOps, BehavesTheSameOpenedWithItsKnownLength) {
+  MemoryFileSystem fs;
+  BaseFile* f = fs.OpenText(kBlock, 2);
+  EXPECT_EQ(typeid(*f), typeid(MemoryFile));
+  EXPECT_EQ(f->m_pOwner, &fs);
+  EXPECT_EQ(f->m_pData, reinterpret_cast<const unsigned char*>(kBlock)) << "no copy";
+  GetParam().run(*f);
+  delete f;
+}
+
 INSTANTIATE_TEST_SUITE_P(Block, MemoryFileOps, testing::ValuesIn(kCases));
+
+TEST(MemoryFile, AnUnknownLengthIsLookedFor) {
+  MemoryFileSystem fs;
+  BaseFile* f = fs.OpenText(kBlock, -1);
+  EXPECT_EQ(f->GetSize(), 2);
+  delete f;
+  MemoryFile none(nullptr, nullptr, 5);
+  EXPECT_EQ(none.GetSize(), 0) << "no block, no data, whatever the length";
+}
 
 TEST(MemoryFile, BaseFileCountsSeekFromTheEndForward) {
   BaseFile plain(kBlock, 2);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/fileio/DocumentKit.h"
 #include "fileio/FXML_FileIO.h"
@@ -163,6 +164,39 @@ TEST_P(TokenTolerance, ConsumesOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TokenTolerance, testing::ValuesIn(kTolerance));
+
+// The reader takes each line's indentation to be the last one's until the
+// bytes say otherwise: every change of depth, blanks mixed and runs past
+// sixteen tabs must still be skipped exactly, up to the short last line.
+// Names of 230 bytes leave no room for a blank left over: the name would
+// no longer end within the 250 bytes a name may take.
+TEST(TokenReader, LinesOfChangingIndentationAreEachReadWhole) {
+  const std::string name(230, 'n');
+  const std::string indents[] = {"\t\t\t", "\t\t\t", "\t\t\t\t\t", "\t\t", "", "\t\t ",
+                                 " \t\t", std::string(17, '\t'), std::string(17, '\t'),
+                                 std::string(16, '\t'), std::string(15, '\t'), "  ", "\t",
+                                 std::string(15, '\t') + " ", "\t"};
+  std::string text;
+  std::vector<int> lineEnds;
+  int n = 0;
+  for (const std::string& indent : indents) {
+    text += indent + "<data type=\"integer\" name=\"" + name + "\" value=\"" + std::to_string(n++) +
+            "\"/>\n";
+    lineEnds.push_back(static_cast<int>(text.size()));
+  }
+  text += "\t\t<x>\n";
+  for (bool guarded : {false, true}) {
+    Reader r(text, guarded);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(r.io.ReadDataInteger(), i) << "line " << i << (guarded ? " by calls" : "");
+      EXPECT_EQ(r.file->Tell(), lineEnds[i]) << "line " << i << (guarded ? " by calls" : "");
+    }
+    r.io.ReadOpenElement("x");
+    EXPECT_EQ(r.file->Tell(), static_cast<int>(text.size()));
+    EXPECT_FALSE(r.io.AtEnd());
+    EXPECT_EQ(r.Outside(), 0);
+  }
+}
 
 TEST(TokenReader, LongParameterValueIsCutAndConsumedToItsQuote) {
   const std::string value(700, 'v');

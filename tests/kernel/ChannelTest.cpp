@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "kernel/Channel.h"
 #include "kernel/Keyframe.h"
@@ -165,6 +166,39 @@ TEST(Channel, OptionLabelIndexIsClamped) {
   std::string longLabel(100, 'l');
   ch.SetOptionLabel(5, longLabel.c_str());
   EXPECT_EQ(std::strlen(ch.m_szOptionLabels[5]), 63u);
+}
+
+// Channels and keys are made by the thousand in memory that held earlier
+// ones; what construction leaves unwritten must not show.
+TEST(Channel, MadeOverUsedMemoryItReadsAsNew) {
+  alignas(Channel) unsigned char memory[sizeof(Channel)];
+  std::memset(memory, 'x', sizeof memory);
+  Channel* ch = ::new (memory) Channel("used", 2.0f, 0.0f, 8.0f, 3);
+  for (int i = 0; i < 32; ++i) EXPECT_STREQ(ch->m_szOptionLabels[i], "") << "label " << i;
+  for (Channel* slot : ch->m_pChannels) EXPECT_EQ(slot, nullptr);
+  for (BaseParameter* slot : ch->m_pParameters) EXPECT_EQ(slot, nullptr);
+  EXPECT_STREQ(ch->m_szName, "used");
+  EXPECT_EQ(ch->m_pChildren, nullptr);
+  EXPECT_EQ(ch->m_pKernel, nullptr);
+  FreeContents(ch);
+  ch->~Channel();
+}
+
+TEST(Keyframe, MadeOverUsedMemoryItReadsAsNew) {
+  alignas(Keyframe) unsigned char memory[sizeof(Keyframe)];
+  std::memset(memory, 'x', sizeof memory);
+  Keyframe* k = ::new (memory) Keyframe(1.5f, -2.0f);
+  EXPECT_STREQ(k->m_szName, "Keyframe");
+  for (Channel* slot : k->m_pChannels) EXPECT_EQ(slot, nullptr);
+  for (BaseParameter* slot : k->m_pParameters) EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(k->m_pChildren, nullptr);
+  EXPECT_EQ(k->m_fFrom, 0.0f);
+  EXPECT_EQ(k->m_fTo, 5.0f);
+  EXPECT_EQ(k->m_fTime, 1.5f);
+  EXPECT_EQ(k->m_fValue, -2.0f);
+  EXPECT_EQ(k->m_fTension, 1.0f);
+  EXPECT_EQ(k->m_iFlags, 1);
+  k->~Keyframe();
 }
 
 TEST(Channel, SaveWritesTheItemsInOrder) {
