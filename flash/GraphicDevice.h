@@ -4,12 +4,7 @@
 //   // 1. The pixel buffer, owned by the host. bytesPerPixel picks the format:
 //   //    2 Rgb565Device, 3 Bgr24Device, 4 Xrgb32Device.
 //   std::vector<uint8_t> pixels(256 * 256 * 4);
-//   swf::RenderTarget target;
-//   target.pixels = pixels.data();
-//   target.bytesPerLine = 256 * 4;
-//   target.width = target.height = 256;
-//   target.depth = 32;
-//   target.bytesPerPixel = 4;
+//   swf::RenderTarget target = swf::PackedTarget(pixels.data(), 256, 256, 4);
 //
 //   // 2. A device of that format, fitted to the movie frame; frame and clip
 //   //    box in twips (1/20 pixel).

@@ -19,4 +19,18 @@ struct RenderTarget {
   int32_t updateHeight = 0;
 };
 
+// A target over width x height pixels of bytesPerPixel bytes each, lines
+// packed one after the other.
+inline RenderTarget PackedTarget(uint8_t* pixels, int32_t width, int32_t height,
+                                 int32_t bytesPerPixel) {
+  RenderTarget t;
+  t.pixels = pixels;
+  t.bytesPerLine = width * bytesPerPixel;
+  t.width = width;
+  t.height = height;
+  t.depth = 8 * bytesPerPixel;
+  t.bytesPerPixel = bytesPerPixel;
+  return t;
+}
+
 }  // namespace swf

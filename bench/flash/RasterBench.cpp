@@ -45,12 +45,7 @@ template <class Device>
 void OurFrame(benchmark::State& state, int bpp, const scene::Scene& sc = TheScene(),
               swf::RgbaColor background = swf::MakeColor(255, 255, 255)) {
   std::vector<uint8_t> pixels(static_cast<size_t>(scene::kWidth) * scene::kHeight * bpp);
-  swf::RenderTarget t;
-  t.pixels = pixels.data();
-  t.width = scene::kWidth;
-  t.height = scene::kHeight;
-  t.bytesPerLine = scene::kWidth * bpp;
-  t.bytesPerPixel = bpp;
+  swf::RenderTarget t = swf::PackedTarget(pixels.data(), scene::kWidth, scene::kHeight, bpp);
   Device device(&t);
   device.setMovieDimensions(scene::kTwipsW, scene::kTwipsH);
   device.setBackgroundColor(background);
@@ -190,12 +185,7 @@ BENCHMARK(BM_CairoClear32)->Unit(benchmark::kMicrosecond)->ComputeStatistics("mi
 template <class Device>
 std::vector<uint8_t> Draw(const scene::Scene& sc, int bpp) {
   std::vector<uint8_t> pixels(static_cast<size_t>(scene::kWidth) * scene::kHeight * bpp, 0x5A);
-  swf::RenderTarget t;
-  t.pixels = pixels.data();
-  t.width = scene::kWidth;
-  t.height = scene::kHeight;
-  t.bytesPerLine = scene::kWidth * bpp;
-  t.bytesPerPixel = bpp;
+  swf::RenderTarget t = swf::PackedTarget(pixels.data(), scene::kWidth, scene::kHeight, bpp);
   Device device(&t);
   device.setMovieDimensions(scene::kTwipsW, scene::kTwipsH);
   device.setBackgroundColor(swf::MakeColor(255, 255, 255));

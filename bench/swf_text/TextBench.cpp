@@ -61,12 +61,7 @@ void OurFrame(benchmark::State& state, int bpp) {
     return;
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(textpage::kWidth) * textpage::kHeight * bpp);
-  swf::RenderTarget t;
-  t.pixels = pixels.data();
-  t.width = textpage::kWidth;
-  t.height = textpage::kHeight;
-  t.bytesPerLine = textpage::kWidth * bpp;
-  t.bytesPerPixel = bpp;
+  swf::RenderTarget t = swf::PackedTarget(pixels.data(), textpage::kWidth, textpage::kHeight, bpp);
   Device device(&t);
   device.setMovieDimensions(textpage::kTwipsW, textpage::kTwipsH);
   device.setBackgroundColor(swf::MakeColor(255, 255, 255));

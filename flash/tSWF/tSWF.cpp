@@ -155,13 +155,7 @@ bool plug_tSWF::LoadTexture(BaseResource* resource) {
 
   EnsureTexture();
 
-  flashDisplay = swf::RenderTarget();
-  flashDisplay.pixels = reinterpret_cast<uint8_t*>(m_pScreen16);
-  flashDisplay.bytesPerLine = 2 * m_iWidth;
-  flashDisplay.width = m_iWidth;
-  flashDisplay.height = m_iHeight;
-  flashDisplay.depth = 16;
-  flashDisplay.bytesPerPixel = 2;
+  flashDisplay = swf::PackedTarget(reinterpret_cast<uint8_t*>(m_pScreen16), m_iWidth, m_iHeight, 2);
   flashDisplay.updateX = 0;
   flashDisplay.updateY = 0;
   flashDisplay.updateWidth = m_iWidth;

@@ -139,11 +139,8 @@ struct Packed {
   std::unique_ptr<Device> device;
   Packed(int w, int h, int bpp, int offset)
       : memory(static_cast<size_t>(w) * bpp * (h + 2), kSentinel) {
-    target.pixels = &memory[static_cast<size_t>(w) * bpp + static_cast<size_t>(offset)];
-    target.bytesPerLine = w * bpp;
-    target.width = w;
-    target.height = h;
-    target.bytesPerPixel = bpp;
+    target = swf::PackedTarget(&memory[static_cast<size_t>(w) * bpp + static_cast<size_t>(offset)], w,
+                               h, bpp);
     device.reset(new Device(&target));
     device->setMovieDimensions(w * 20, h * 20);
   }

@@ -41,14 +41,8 @@ class RecordingDevice : public GraphicDevice {
 struct Target {
   std::vector<uint8_t> pixels;
   swf::RenderTarget t;
-  Target(int w, int h, int bpp = 4) : pixels(static_cast<size_t>(w) * h * bpp) {
-    t.pixels = pixels.data();
-    t.width = w;
-    t.height = h;
-    t.bytesPerLine = w * bpp;
-    t.bytesPerPixel = bpp;
-    t.depth = bpp * 8;
-  }
+  Target(int w, int h, int bpp = 4)
+      : pixels(static_cast<size_t>(w) * h * bpp), t(swf::PackedTarget(pixels.data(), w, h, bpp)) {}
 };
 
 struct FitCase {

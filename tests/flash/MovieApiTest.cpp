@@ -190,12 +190,7 @@ TEST(MovieApiTest, DeviceByPixelSize) {
     swf::MovieHandle m = swf::MovieCreate();
     swf::MovieParse(m, 0, bytes.data(), static_cast<int>(bytes.size()));
     std::vector<uint8_t> pixels(16 * 16 * 4, 0);
-    swf::RenderTarget t;
-    t.pixels = pixels.data();
-    t.width = t.height = 16;
-    t.bytesPerLine = 16 * bpp;
-    t.bytesPerPixel = bpp;
-    t.depth = bpp * 8;
+    swf::RenderTarget t = swf::PackedTarget(pixels.data(), 16, 16, bpp);
     messages.clear();
     const int ok = swf::MovieInitGraphics(m, &t);
     EXPECT_EQ(ok, bpp >= 2 && bpp <= 4 ? 1 : 0) << bpp;
@@ -265,12 +260,7 @@ TEST(MovieApiTest, WholeMovieRuns) {
     swf::MovieHandle m = swf::MovieCreate();
     EXPECT_NE(swf::MovieParse(m, 0, bytes.data(), static_cast<int>(bytes.size())) & swf::ParseEndOfMovie, 0);
     std::vector<uint8_t> pixels(96 * 64 * 4, 0);
-    swf::RenderTarget t;
-    t.pixels = pixels.data();
-    t.width = 96;
-    t.height = 64;
-    t.bytesPerLine = 96 * bpp;
-    t.bytesPerPixel = bpp;
+    swf::RenderTarget t = swf::PackedTarget(pixels.data(), 96, 64, bpp);
     ASSERT_EQ(swf::MovieInitGraphics(m, &t), 1);
     swf::EngineTime wake;
     for (int i = 0; i < 6; ++i) swf::MovieExecute(m, swf::ExecAdvance | swf::CmdPlay, nullptr, &wake);

@@ -23,12 +23,7 @@ MovieRun::MovieRun(swfw::Bytes b, int w, int h, bool graphics)
     : bytes(std::move(b)), width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {
   movie = swf::MovieCreate();
   status = swf::MovieParse(movie, 0, bytes.data(), static_cast<int>(bytes.size()));
-  target.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-  target.bytesPerLine = w * 4;
-  target.width = w;
-  target.height = h;
-  target.depth = 32;
-  target.bytesPerPixel = 4;
+  target = swf::PackedTarget(reinterpret_cast<uint8_t*>(pixels.data()), w, h, 4);
   if (graphics) swf::MovieInitGraphics(movie, &target);
 }
 

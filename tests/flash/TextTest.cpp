@@ -242,12 +242,7 @@ TEST(TextTest, BoxFlagOutlinesTheBounds) {
   auto p = TextMovie({Style(0x0F, kFontA, 1000, {200, 0, 0, 255}, 0, 0, {{0, 0}})},
                      Matrix::Translate(1000, 1000));
   std::vector<uint32_t> pixels(256 * 128);
-  swf::RenderTarget t;
-  t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-  t.width = 256;
-  t.height = 128;
-  t.bytesPerLine = 256 * 4;
-  t.bytesPerPixel = 4;
+  swf::RenderTarget t = swf::PackedTarget(reinterpret_cast<uint8_t*>(pixels.data()), 256, 128, 4);
   LineDevice d(&t);
   d.setMovieDimensions(256 * 20, 128 * 20);
   swf::AffineMatrix place;
