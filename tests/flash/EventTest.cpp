@@ -442,8 +442,11 @@ TEST(EventTest, NextButtonKeyCycles) {
     m.send(swf::EventKeyUp);
     EXPECT_EQ(m.rec.take(), p.urls);
     EXPECT_EQ(m.entry(p.focus)->state, swf::kButtonOver);
-    for (int d = 1; d <= 3; ++d)
-      if (d != p.focus) EXPECT_EQ(m.entry(d)->state, swf::kButtonUp) << d;
+    for (int d = 1; d <= 3; ++d) {
+      if (d != p.focus) {
+        EXPECT_EQ(m.entry(d)->state, swf::kButtonUp) << d;
+      }
+    }
     EXPECT_TRUE(m.run.filled(10 + (p.focus - 1) * 30, 10, 19 + (p.focus - 1) * 30, 19, kOver));
   }
 }
