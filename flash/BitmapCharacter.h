@@ -3,32 +3,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "flash/BitmapImage.h"
 #include "flash/Character.h"
-#include "flash/RgbaColor.h"
 
 namespace swf {
 
 class JpegTablesDecoder;
 
-// An image painted through bitmap fills: one colour-index byte per pixel
-// into its own map of at most 256 colours, and an optional alpha plane of
-// the same layout. Rows are bytesPerLine apart in both planes. Decoded
-// maps always have 256 entries; those no decoder set are all zero.
-class BitmapCharacter : public Character {
+// An image that shapes paint through bitmap fills, as a definition tag
+// made it.
+class BitmapCharacter : public Character, public BitmapImage {
  public:
-  static constexpr int kMaxColors = 256;
-  // Larger images are refused as malformed before anything is allocated.
-  static constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
-
   explicit BitmapCharacter(int id) : Character(kBitmapType, id) {}
   ~BitmapCharacter() override;
-
-  // Takes the planes (height * bytesPerLine bytes each; the alpha plane
-  // may be null) and the colour map (at least colorCount entries).
-  // Refuses a layout whose rows do not hold width pixels.
-  bool setImage(int width, int height, int bytesPerLine, std::unique_ptr<uint8_t[]> pixels,
-                std::unique_ptr<RgbaColor[]> colorMap, int colorCount,
-                std::unique_ptr<uint8_t[]> alphaPlane);
 
   // Decoders; each returns 0 on success and -1 on failure, after which the
   // bitmap holds no image. data is writable: an interchange stream that
@@ -43,19 +30,7 @@ class BitmapCharacter : public Character {
   // is destroyed (a later JPEGTables tag makes it anew).
   void setTablesOwner(std::unique_ptr<JpegTablesDecoder>* owner) { tablesOwner = owner; }
 
-  // New planes of bytesPerLine * height bytes (not cleared) and a cleared
-  // 256-entry map; the pixel plane, or null without memory.
-  uint8_t* allocatePlanes(int width, int height, int bytesPerLine, bool withAlpha);
-  void releaseImage();
-
-  int width = 0;
-  int height = 0;
-  int bytesPerLine = 0;
   int sourceDepth = 0;
-  std::unique_ptr<uint8_t[]> pixels;
-  std::unique_ptr<RgbaColor[]> colorMap;
-  int colorCount = 0;
-  std::unique_ptr<uint8_t[]> alphaPlane;
   int tagVersion = 0;
 
  private:

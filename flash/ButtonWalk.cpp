@@ -4,7 +4,7 @@
 #include "flash/MovieInstance.h"
 #include "flash/NestingGuard.h"
 #include "flash/Sprite.h"
-#include "flash/SwfParser.h"
+#include "flash/MovieLevel.h"
 #include "flash/Timeline.h"
 
 namespace swf {
@@ -47,7 +47,7 @@ int CollectVisitor(void* context, Timeline* owner, DisplayEntry* entry) {
 
 int forEachButton(MovieInstance* movie, void* context, ButtonVisitor visitor) {
   Walk w{context, visitor};
-  for (SwfParser* level = movie->levels; level; level = level->next) {
+  for (MovieLevel* level = movie->levels; level; level = level->next) {
     Timeline* t = level->getMainTimeline();
     if (!t) continue;
     if (WalkList(w, t)) return 2;

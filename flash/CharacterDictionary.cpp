@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "flash/BitmapCharacter.h"
+
 namespace swf {
 
 void CharacterDictionary::addCharacter(Character* character) {
@@ -18,6 +20,11 @@ Character* CharacterDictionary::findCharacter(int id) const {
   for (Node* n = head; n; n = n->next)
     if (n->character->getId() == id) return n->character;
   return nullptr;
+}
+
+BitmapImage* CharacterDictionary::findBitmap(int id) const {
+  Character* c = findCharacter(id);
+  return c && c->getType() == kBitmapType ? static_cast<BitmapCharacter*>(c) : nullptr;
 }
 
 void CharacterDictionary::nameCharacter(int id, const char* text) {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "flash/BitmapCharacter.h"
+#include "flash/BitmapImage.h"
 #include "flash/GraphicDevice.h"
 
 namespace swf {
@@ -46,7 +46,7 @@ void PrepareGradient(GraphicDevice* device, const AffineMatrix& m, const ColorTr
 
 void PrepareBitmap(GraphicDevice* device, const AffineMatrix& m, const ColorTransform* cxform,
                    FillStyle* f) {
-  BitmapCharacter* bm = f->bitmap;
+  BitmapImage* bm = f->bitmap;
   f->colorTable = device->makeColorTable(bm->colorMap.get(), bm->colorCount, cxform);
   if (!f->colorTable) f->colorTable = bm->colorMap.get();
   f->colorTableCount = bm->colorCount;

@@ -6,7 +6,7 @@
 
 namespace swf {
 
-class BitmapCharacter;
+class BitmapImage;
 
 // Fill types as the span dispatch sees them.
 enum FillType {
@@ -51,7 +51,7 @@ struct FillStyle {
   int type = kFillSolid;
   RgbaColor color;
   GradientFill gradient;
-  BitmapCharacter* bitmap = nullptr;
+  BitmapImage* bitmap = nullptr;
   FixedMatrix bitmapMatrix;
   // Prepared colours of the bitmap: owned, or the bitmap's own map.
   RgbaColor* colorTable = nullptr;

@@ -22,6 +22,8 @@ int32_t Extent(int32_t lo, int32_t hi) {
   return ClampToInt32(static_cast<int64_t>(hi) - lo);
 }
 
+MovieLevel* NewSwfLevel(int number) { return new (std::nothrow) SwfParser(number); }
+
 // A timeline of the first level that has played frames to show.
 Timeline* PlayableTimeline(MovieInstance* m) {
   Timeline* t = m ? m->mainTimeline() : nullptr;
@@ -31,7 +33,7 @@ Timeline* PlayableTimeline(MovieInstance* m) {
 }  // namespace
 
 MovieHandle MovieCreate() {
-  MovieInstance* m = new (std::nothrow) MovieInstance;
+  MovieInstance* m = new (std::nothrow) MovieInstance(NewSwfLevel);
   if (m && !m->levels) {
     delete m;
     return nullptr;
@@ -41,7 +43,7 @@ MovieHandle MovieCreate() {
 
 int MovieParse(MovieHandle m, int level, uint8_t* data, int size) {
   // -1 marks a level being unloaded, never one to feed.
-  SwfParser* p = m && level >= 0 ? m->findLevel(level) : nullptr;
+  MovieLevel* p = m && level >= 0 ? m->findLevel(level) : nullptr;
   if (!p) return 0;
   const int result = p->parse(m, data, size > 0 ? static_cast<uint32_t>(size) : 0);
   if (result & ParseHeaderDone) {
@@ -55,7 +57,7 @@ int MovieParse(MovieHandle m, int level, uint8_t* data, int size) {
 void MovieGetInfo(MovieHandle m, MovieInfo* info) {
   if (!info) return;
   *info = MovieInfo();
-  const SwfParser* p = m ? m->levels : nullptr;
+  const MovieLevel* p = m ? m->levels : nullptr;
   if (!p || !p->getMainTimeline()) return;
   info->frameRate = p->getFrameRate();
   info->frameCount = p->getFrameCount();

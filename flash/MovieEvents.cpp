@@ -10,7 +10,7 @@
 #include "flash/NestingGuard.h"
 #include "flash/SaturatingCast.h"
 #include "flash/Sprite.h"
-#include "flash/SwfParser.h"
+#include "flash/MovieLevel.h"
 #include "flash/Timeline.h"
 
 namespace swf {
@@ -341,7 +341,7 @@ bool Timeline::handleMovieEvent(GraphicDevice* device, SoundOutput* sound,
   if (RunPendingButtonAction(m, device, sound, &ranOn)) changed = true;
   // The sprites of the timeline that ran the actions step.
   if (changed && ranOn) ranOn->getDisplayList().advanceSprites();
-  for (SwfParser* level = m->levels; level; level = level->next)
+  for (MovieLevel* level = m->levels; level; level = level->next)
     if (Timeline* t = level->getMainTimeline()) ShowNestedChanges(t->getDisplayList());
   return changed || isPlaying();
 }

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "flash/Sprite.h"
-#include "flash/SwfParser.h"
 #include "flash/Timeline.h"
 
 namespace swf {
@@ -11,7 +10,7 @@ namespace swf {
 namespace {
 
 // Whether the list is the level's own or one of its sprites'.
-bool HoldsList(const SwfParser* level, const DisplayList* list) {
+bool HoldsList(const MovieLevel* level, const DisplayList* list) {
   if (level->getMainTimeline() && list == &level->getMainTimeline()->getDisplayList()) return true;
   bool found = false;
   level->forEachCharacter([&](Character* c) {
@@ -23,14 +22,14 @@ bool HoldsList(const SwfParser* level, const DisplayList* list) {
 
 }  // namespace
 
-MovieInstance::MovieInstance() {
+MovieInstance::MovieInstance(LevelFactory factory) : makeLevel(factory) {
   timer.seconds = -1;
-  levels = new (std::nothrow) SwfParser(0);
+  if (makeLevel) levels = makeLevel(0);
 }
 
 MovieInstance::~MovieInstance() {
   while (levels) {
-    SwfParser* level = levels;
+    MovieLevel* level = levels;
     levels = level->next;
     destroyLevel(level);
   }
@@ -38,7 +37,7 @@ MovieInstance::~MovieInstance() {
   sound.reset();
 }
 
-void MovieInstance::destroyLevel(SwfParser* level) {
+void MovieInstance::destroyLevel(MovieLevel* level) {
   // Focus pointers into the level would dangle once it is gone.
   if (focusEntry && HoldsList(level, focusEntry->owner)) focusEntry = nullptr;
   if (lostFocusCharacter) {
@@ -49,8 +48,8 @@ void MovieInstance::destroyLevel(SwfParser* level) {
   delete level;
 }
 
-SwfParser* MovieInstance::findLevel(int number) const {
-  for (SwfParser* l = levels; l; l = l->next)
+MovieLevel* MovieInstance::findLevel(int number) const {
+  for (MovieLevel* l = levels; l; l = l->next)
     if (l->level == number) return l;
   return nullptr;
 }
@@ -63,7 +62,7 @@ bool MovieInstance::advanceLevels() {
   bool changed = sound && sound->hasActiveSounds();
   // A level's actions may add or renumber levels on the way: the list is
   // followed link by link, never copied.
-  for (SwfParser* l = levels; l; l = l->next) {
+  for (MovieLevel* l = levels; l; l = l->next) {
     Timeline* t = l->getMainTimeline();
     if (!t || t->getLoadedFrames() < 1) continue;
     if (t->advanceLevel(device.get(), sound.get())) changed = true;
@@ -84,7 +83,7 @@ bool MovieInstance::routeEvent(const MovieEvent& event) {
 void MovieInstance::redraw() {
   if (!device) return;
   BoundsRect box;
-  for (SwfParser* l = levels; l; l = l->next) {
+  for (MovieLevel* l = levels; l; l = l->next) {
     if (l->level == -1) {
       box = MakeBounds(-32768, 32767, -32768, 32767);
       continue;
@@ -96,13 +95,13 @@ void MovieInstance::redraw() {
   if (!box.isEmpty()) {
     device->setClipBox(box);
     device->clearToBackground();
-    for (SwfParser* l = levels; l; l = l->next) {
+    for (MovieLevel* l = levels; l; l = l->next) {
       Timeline* t = l->getMainTimeline();
       if (l->level != -1 && t) t->getDisplayList().drawEntries(device.get(), nullptr, nullptr);
     }
   }
-  for (SwfParser** link = &levels; *link;) {
-    SwfParser* l = *link;
+  for (MovieLevel** link = &levels; *link;) {
+    MovieLevel* l = *link;
     if (l->level != -1) {
       link = &l->next;
       continue;
@@ -114,11 +113,11 @@ void MovieInstance::redraw() {
 
 void MovieInstance::requestLevel(const char* url, int number) {
   if (!loadLevelHandler) return;
-  if (SwfParser* old = findLevel(number)) old->level = -1;
-  if (!url || !*url) return;
-  SwfParser* level = new (std::nothrow) SwfParser(number);
+  if (MovieLevel* old = findLevel(number)) old->level = -1;
+  if (!url || !*url || !makeLevel) return;
+  MovieLevel* level = makeLevel(number);
   if (!level) return;
-  SwfParser** link = &levels;
+  MovieLevel** link = &levels;
   while (*link && (*link)->level < number) link = &(*link)->next;
   level->next = *link;
   *link = level;

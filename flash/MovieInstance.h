@@ -4,12 +4,12 @@
 #include "flash/EngineTime.h"
 #include "flash/GraphicDevice.h"
 #include "flash/MovieEvent.h"
+#include "flash/MovieLevel.h"
 #include "flash/SoundOutput.h"
 
 namespace swf {
 
 class Character;
-class SwfParser;
 class Timeline;
 struct DisplayEntry;
 
@@ -19,13 +19,15 @@ using GetUrlHandler = void (*)(const char* url, const char* target, void* data);
 using LoadLevelHandler = void (*)(const char* url, int level, void* data);
 using CursorHandler = void (*)(int overButton, void* data);
 
-// One movie: its levels (a parser each, with its dictionary and main
-// timeline), the device drawing into the host's pixels, the pointer and
+// One movie: its levels (each with its dictionary and main timeline, made
+// by the factory the movie was given), the device drawing into the host's pixels, the pointer and
 // keyboard focus that buttons use, one engine timer and the host's
 // callbacks. Driven through the free functions of MovieApi.h.
 class MovieInstance {
  public:
-  MovieInstance();
+  // Makes level 0 with the factory; without one the movie has no levels
+  // and loads none.
+  explicit MovieInstance(LevelFactory makeLevel = nullptr);
   // Destroys every level, then the device and the sound output.
   ~MovieInstance();
   MovieInstance(const MovieInstance&) = delete;
@@ -44,7 +46,7 @@ class MovieInstance {
   void requestLevel(const char* url, int level);
 
   // The first level with that number, or null.
-  SwfParser* findLevel(int level) const;
+  MovieLevel* findLevel(int level) const;
   // The first level's main timeline, or null.
   Timeline* mainTimeline() const;
 
@@ -57,7 +59,7 @@ class MovieInstance {
   Character* lostFocusCharacter = nullptr;
   MovieEvent pendingEvent;  // delivered when the timer comes due
   EngineTime timer;         // seconds -1: none
-  SwfParser* levels = nullptr;  // ascending level numbers; level 0 first
+  MovieLevel* levels = nullptr;  // ascending level numbers; level 0 first
   int msPerFrame = 0;
   std::unique_ptr<GraphicDevice> device;
   std::unique_ptr<SoundOutput> sound;
@@ -70,7 +72,9 @@ class MovieInstance {
 
  private:
   // Unlinks nothing: the caller has. Lets go of the focus held inside it.
-  void destroyLevel(SwfParser* level);
+  void destroyLevel(MovieLevel* level);
+
+  LevelFactory makeLevel;
 };
 
 }  // namespace swf

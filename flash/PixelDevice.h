@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include "flash/BitmapCharacter.h"
+#include "flash/BitmapImage.h"
 #include "flash/GraphicDevice.h"
 #include "flash/SaturatingCast.h"
 #include "flash/SqrtTable.h"
@@ -301,7 +301,7 @@ void PixelDevice<Format>::spanRadial(const GradientFill* g, int row, int x1, int
 
 template <class Format>
 void PixelDevice<Format>::spanBitmap(const FillStyle* f, int row, int x1, int x2) {
-  const BitmapCharacter* bm = f->bitmap;
+  const BitmapImage* bm = f->bitmap;
   if (!bm) return;
   if (clipSpan(row, x1, x2)) return;
   if (!bm->pixels || !f->colorTable) return;

@@ -1,17 +1,11 @@
 #include "flash/ShapeCharacter.h"
 
-#include <cstring>
-#include <new>
-
 #include "flash/GraphicDevice.h"
 #include "flash/ShapeWalker.h"
 
 namespace swf {
 
-ShapeCharacter::ShapeCharacter(int id, int) : Character(kShapeType, id) {
-  defaultFill.type = kFillSolid;
-  defaultFill.color = MakeColor(0, 0, 0, 255);
-}
+ShapeCharacter::ShapeCharacter(int id, int) : Character(kShapeType, id) {}
 
 int ShapeCharacter::execute(GraphicDevice* device, const AffineMatrix* matrix,
                             const ColorTransform* cxform) {
@@ -34,15 +28,6 @@ void ShapeCharacter::computeBounds(BoundsRect* box, DisplayEntry*) { *box = boun
 
 void ShapeCharacter::setBounds(int xmin, int xmax, int ymin, int ymax) {
   bounds = MakeBounds(xmin, xmax, ymin, ymax);
-}
-
-bool ShapeCharacter::setShapeData(const uint8_t* data, size_t size) {
-  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
-  if (!copy) return false;
-  if (size > 0) std::memcpy(copy.get(), data, size);
-  shapeData = std::move(copy);
-  shapeSize = size;
-  return true;
 }
 
 }  // namespace swf

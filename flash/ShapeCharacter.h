@@ -1,19 +1,11 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-
 #include "flash/Character.h"
-#include "flash/FillStyle.h"
+#include "flash/ShapeOutline.h"
 
 namespace swf {
 
-class CharacterDictionary;
-
-// A vector outline (a shape tag, or a font glyph). It keeps the raw shape
-// bytes and decodes them anew at every draw (ShapeWalker.h), so memory per
-// shape stays the tag's size.
-class ShapeCharacter : public Character {
+// A vector outline placed as a character (a shape tag), or a font glyph.
+class ShapeCharacter : public Character, public ShapeOutline {
  public:
   ShapeCharacter(int id, int version);
 
@@ -24,20 +16,8 @@ class ShapeCharacter : public Character {
   void computeBounds(BoundsRect* box, DisplayEntry* entry) override;
 
   void setBounds(int xmin, int xmax, int ymin, int ymax);
-  // Keeps its own copy; false without memory.
-  bool setShapeData(const uint8_t* data, size_t size);
-  const uint8_t* getShapeData() const { return shapeData.get(); }
-  size_t getShapeSize() const { return shapeSize; }
 
   BoundsRect bounds;
-  FillStyle defaultFill;  // what fill indices select without style arrays
-  bool withAlpha = false;
-  bool hasStyles = false;
-  const CharacterDictionary* dictionary = nullptr;  // finds fill bitmaps
-
- private:
-  std::unique_ptr<uint8_t[]> shapeData;
-  size_t shapeSize = 0;
 };
 
 }  // namespace swf

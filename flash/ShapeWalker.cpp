@@ -3,13 +3,11 @@
 #include <cmath>
 #include <new>
 
-#include "flash/BitmapCharacter.h"
-#include "flash/CharacterDictionary.h"
 #include "kernel/DebugLog.h"
 #include "flash/FillPreparation.h"
 #include "flash/GraphicDevice.h"
 #include "flash/SaturatingCast.h"
-#include "flash/ShapeCharacter.h"
+#include "flash/ShapeOutline.h"
 
 namespace swf {
 
@@ -47,7 +45,8 @@ int subdivideCurve(int depth, DevicePoint p0, DevicePoint p1, DevicePoint p2,
 }
 
 void drawShape(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
-               ShapeCharacter* shape, ShapeMode mode, void* context, ScanlineCallback callback) {
+               const ShapeOutline* shape, ShapeMode mode, void* context,
+               ScanlineCallback callback) {
   if (mode == ShapeMode::kRegion) {
     device->scanlineCallback = callback;
     device->scanlineData = context;
@@ -59,7 +58,7 @@ void drawShape(GraphicDevice* device, const AffineMatrix* matrix, const ColorTra
 }
 
 ShapeWalker::ShapeWalker(GraphicDevice* d, const AffineMatrix* placement,
-                         const ColorTransform* cx, ShapeCharacter* s, ShapeMode m)
+                         const ColorTransform* cx, const ShapeOutline* s, ShapeMode m)
     : dictionary(s->dictionary),
       cursor(s->getShapeData(), s->getShapeSize()),
       device(d),
@@ -117,8 +116,7 @@ bool ShapeWalker::readFillStyles(FillStyle** out, int* outCount) {
     } else if (t & 0x40) {
       f.type = t & 0x41;
       const int id = cursor.readU16();
-      Character* c = dictionary ? dictionary->findCharacter(id) : nullptr;
-      f.bitmap = (c && c->getType() == kBitmapType) ? static_cast<BitmapCharacter*>(c) : nullptr;
+      f.bitmap = dictionary ? dictionary->findBitmap(id) : nullptr;
       f.styleMatrix = cursor.readMatrixRecord();
     } else {
       f.type = kFillSolid;

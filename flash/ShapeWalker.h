@@ -10,9 +10,9 @@
 
 namespace swf {
 
-class CharacterDictionary;
+class BitmapLookup;
 class GraphicDevice;
-class ShapeCharacter;
+class ShapeOutline;
 
 enum class ShapeMode { kDraw, kRegion };
 
@@ -33,13 +33,14 @@ int subdivideCurve(int depth, DevicePoint p0, DevicePoint p1, DevicePoint p2,
 // line afterwards as a filled quad of its own. In region mode the callback
 // receives the spans and no pixel is written.
 void drawShape(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
-               ShapeCharacter* shape, ShapeMode mode, void* context, ScanlineCallback callback);
+               const ShapeOutline* shape, ShapeMode mode, void* context,
+               ScanlineCallback callback);
 
 // The state of one drawShape call.
 class ShapeWalker {
  public:
   ShapeWalker(GraphicDevice* device, const AffineMatrix* matrix, const ColorTransform* cxform,
-              ShapeCharacter* shape, ShapeMode mode);
+              const ShapeOutline* shape, ShapeMode mode);
   ~ShapeWalker();
   ShapeWalker(const ShapeWalker&) = delete;
   ShapeWalker& operator=(const ShapeWalker&) = delete;
@@ -73,7 +74,7 @@ class ShapeWalker {
   void flush();
   void drawLineQuad(const PendingLine& line);
 
-  const CharacterDictionary* dictionary;
+  const BitmapLookup* dictionary;
   BitReader cursor;
   int fillBits = 0;
   int lineBits = 0;
@@ -85,7 +86,7 @@ class ShapeWalker {
   std::vector<PendingLine> pending;
   GraphicDevice* device;
   const ColorTransform* cxform;
-  ShapeCharacter* shape;
+  const ShapeOutline* shape;
   ShapeMode mode;
   bool withAlpha;
 };

@@ -18,12 +18,11 @@ uint32_t HeaderSize(const uint8_t* data) {
 
 }  // namespace
 
-SwfParser::SwfParser(int lvl) : level(lvl) {}
+SwfParser::SwfParser(int lvl) : MovieLevel(lvl) {}
 
 SwfParser::~SwfParser() {
-  // Controls point at characters, and bitmaps at the tables decoder.
-  mainTimeline.reset();
-  destroyAll();
+  // Bitmaps point at the tables decoder.
+  destroyContents();
   jpegTables.reset();
 }
 

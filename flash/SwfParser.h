@@ -4,7 +4,7 @@
 
 #include "flash/BitReader.h"
 #include "flash/BoundsRect.h"
-#include "flash/CharacterDictionary.h"
+#include "flash/MovieLevel.h"
 #include "flash/ParseStatus.h"
 #include "flash/Timeline.h"
 
@@ -17,39 +17,30 @@ class JpegTablesDecoder;
 class MovieInstance;
 struct TextRecord;
 
-// The stream parser of one movie level of an uncompressed movie, and that
-// level's character dictionary and main timeline. Each parse call gets the
+// The stream parser of one movie level of an uncompressed movie: the level
+// that reads its characters and timeline from SWF tags. Each parse call gets the
 // whole movie received so far; it reads the header once and then every tag
 // that has arrived completely, leaving an incomplete one for the next call.
 // Every tag reader reads within its tag: past the tag's end the reader
 // gives zeros and empty strings.
-class SwfParser : public CharacterDictionary {
+class SwfParser : public MovieLevel {
  public:
   // Sprites nested deeper than this are skipped.
   static constexpr int kMaxSpriteNesting = 16;
 
   explicit SwfParser(int level);
-  ~SwfParser();
+  ~SwfParser() override;
 
   // data holds the movie from its first byte; it may move between calls
   // as long as it holds the same bytes. It is writable: a JPEG reader may
   // put two marker bytes right in place. Returns ParseStatus bits.
-  int parse(MovieInstance* movie, uint8_t* data, uint32_t size);
+  int parse(MovieInstance* movie, uint8_t* data, uint32_t size) override;
 
-  // The level's own timeline (null until the header was read).
-  Timeline* getMainTimeline() const { return mainTimeline.get(); }
   bool hasFailed() const { return failed; }
   bool isRejected() const { return rejected; }
   bool isHeaderPending() const { return headerPending; }
-  int getFrameRate() const { return frameRate; }
-  int getFrameCount() const { return frameCount; }
-  const BoundsRect& getFrameRect() const { return frameRect; }
-  int getVersion() const { return version; }
   uint32_t getFileLength() const { return fileLength; }
   uint32_t getPosition() const { return position; }
-
-  int level;                  // -1: to be deleted by the movie
-  SwfParser* next = nullptr;  // the movie's next level
 
  private:
   void parseTags(int& status, uint32_t end);
@@ -106,7 +97,6 @@ class SwfParser : public CharacterDictionary {
   void skipBytes(uint64_t n);
 
   BitReader in;  // bounded by the current tag
-  std::unique_ptr<Timeline> mainTimeline;
   Timeline* timeline = nullptr;  // where control tags go: main or a sprite's
   MovieInstance* movie = nullptr;
   std::unique_ptr<JpegTablesDecoder> jpegTables;
@@ -117,10 +107,6 @@ class SwfParser : public CharacterDictionary {
   uint32_t tagStart = 0;
   uint32_t tagEnd = 0;
   uint32_t tagLength = 0;
-  BoundsRect frameRect;
-  int frameRate = 0;
-  int frameCount = 0;
-  int version = 0;
   int fillBits = 0;
   int lineBits = 0;
   int glyphBits = 0;

@@ -34,7 +34,7 @@ class ReferenceDevice : public swf::PixelDevice<Format> {
   }
 
   void spanBitmap(const swf::FillStyle* f, int row, int x1, int x2) override {
-    const swf::BitmapCharacter* bm = f->bitmap;
+    const swf::BitmapImage* bm = f->bitmap;
     if (!bm) return;
     if (this->clipSpan(row, x1, x2)) return;
     if (!bm->pixels || !f->colorTable) return;
