@@ -207,6 +207,55 @@ TEST(SwfBitmapTest, LosslessRowLayouts) {
   }
 }
 
+// No columns or no rows: an empty image with the sizes and colour table a
+// larger one would have, provided its stream ends where the pixels would.
+TEST(SwfBitmapTest, ZeroSizedLosslessImagesLoadEmpty) {
+  struct Case {
+    const char* name;
+    int version, format, w, h, tableSize;
+    Bytes inflated;
+    bool loads;
+    int width, bytesPerLine, colors;
+  };
+  const Case cases[] = {
+      {"32-bit 0 x 4", 1, 5, 0, 4, 0, {}, true, 0, 0, 0},
+      {"15-bit 0 x 4", 2, 4, 0, 4, 0, {}, true, 0, 0, 0},
+      {"15-bit 3 x 0", 1, 4, 3, 0, 0, {}, true, 3, 4, 0},
+      {"colour-mapped 5 x 0", 1, 3, 5, 0, 1, {1, 2, 3, 4, 5, 6}, true, 8, 8, 2},
+      {"colour-mapped 0 x 0 with alpha", 2, 3, 0, 0, 0, {9, 8, 7, 6}, true, 0, 0, 1},
+      {"32-bit 0 x 4 with pixel bytes", 1, 5, 0, 4, 0, {1, 2, 3, 4}, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages m;
+    auto p = OneFrame({DefineBitsLossless(c.version, 24, c.format, c.w, c.h, c.tableSize, c.inflated)});
+    auto* b = p.as<swf::BitmapCharacter>(24);
+    EXPECT_FALSE(p.parser->hasFailed());
+    if (!c.loads) {
+      EXPECT_EQ(b, nullptr);
+      EXPECT_EQ(m.errors(), "Unable to read ZLIB data\n");
+      continue;
+    }
+    EXPECT_NE(b, nullptr);
+    if (!b) continue;
+    EXPECT_EQ(m.errors(), "");
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->height, c.h);
+    EXPECT_EQ(b->bytesPerLine, c.bytesPerLine);
+    EXPECT_EQ(b->colorCount, c.colors);
+    EXPECT_NE(b->pixels, nullptr);
+    EXPECT_EQ(b->alphaPlane != nullptr, c.format == 3 && c.version == 2);
+    const size_t entry = c.version == 2 ? 4 : 3;
+    for (size_t i = 0; i < static_cast<size_t>(c.colors); ++i) {
+      const swf::RgbaColor& e = b->colorMap[i];
+      EXPECT_EQ(e.red, c.inflated[i * entry]);
+      EXPECT_EQ(e.green, c.inflated[i * entry + 1]);
+      EXPECT_EQ(e.blue, c.inflated[i * entry + 2]);
+      EXPECT_EQ(e.alpha, entry == 4 ? c.inflated[i * entry + 3] : 0);
+    }
+  }
+}
+
 TEST(SwfBitmapTest, ColourMappedPixelByPixel) {
   const std::vector<Rgba> palette = {{255, 0, 0, 10}, {0, 255, 0, 20}, {0, 0, 255, 30}, {9, 8, 7, 40}};
   std::vector<uint8_t> idx;
