@@ -107,14 +107,52 @@ TEST(SwfBitmapTest, TablesBelongToTheirMovie) {
   EXPECT_EQ(b.find(20), nullptr);
 }
 
-TEST(SwfBitmapTest, AFailedBitmapTakesTheTablesWithIt) {
+// Whatever becomes of a bitmap tag, the level's tables stay for the
+// DefineBits after it.
+TEST(SwfBitmapTest, ARefusedBitmapLeavesTheTables) {
   const JpegPair pair = JpegAbbreviated(kSplit);
-  Messages m;
-  auto p = OneFrame({JpegTables(pair.tables), Tag(kDefineBitsLossless, {5, 0, 3, 1, 0, 1, 0, 0, 1, 2}),
-                     DefineBits(20, pair.image)});
-  EXPECT_EQ(p.find(5), nullptr);
-  EXPECT_EQ(p.find(20), nullptr);
-  EXPECT_EQ(m.errors(), "Unable to read ZLIB data\nUnable to read JPEG data\n");
+  SwfBytes huge;
+  huge.u16(5);
+  huge.u8(5);
+  huge.u16(65535);
+  huge.u16(65535);
+  huge.append(ZlibCompress({1, 2, 3, 4}));
+  const Bytes cutImage(pair.image.begin(), pair.image.begin() + 20);
+  struct Case {
+    const char* name;
+    Bytes tag;
+    bool kept;  // character 5 itself
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"corrupt zlib", Tag(kDefineBitsLossless, {5, 0, 3, 1, 0, 1, 0, 0, 1, 2}), false,
+       "Unable to read ZLIB data\n"},
+      {"over 2^24 pixels", Tag(kDefineBitsLossless, huge.data()), false, "Unable to read ZLIB data\n"},
+      {"unknown format", Tag(kDefineBitsLossless2, {5, 0, 7, 1, 0, 1, 0}), false,
+       "Unable to read ZLIB data\n"},
+      {"DefineBits cut in its header", DefineBits(5, cutImage), false, nullptr},
+      {"DefineBits of one byte", DefineBits(5, {0xFF}), false, nullptr},
+      {"JPEG2 of one byte", DefineBitsJpeg2(5, {0xFF}), false, nullptr},
+      {"JPEG3 with bad alpha", DefineBitsJpeg3(5, JpegInterchange(kSplit), {0x78, 0x9C, 1, 2}), false,
+       "Unable to read JPEG data\n"},
+      {"0 x 4 lossless", DefineBitsLossless(1, 5, 5, 0, 4, 0, {}), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages m;
+    auto p = OneFrame({JpegTables(pair.tables), c.tag, DefineBits(20, pair.image)});
+    EXPECT_EQ(p.find(5) != nullptr, c.kept);
+    const auto* image = p.as<swf::BitmapCharacter>(20);
+    EXPECT_NE(image, nullptr);
+    if (image) ExpectNear(*image, kSplit, 24, 6, 10);
+    // JPEG failures also carry the library's own message first.
+    if (c.errors) {
+      EXPECT_EQ(m.errors(), c.errors);
+    } else {
+      EXPECT_NE(m.errors().find("Unable to read JPEG data\n"), std::string::npos);
+    }
+    EXPECT_FALSE(p.parser->hasFailed());
+  }
 }
 
 TEST(SwfBitmapTest, Jpeg3AlphaPlane) {
