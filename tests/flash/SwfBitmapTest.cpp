@@ -199,8 +199,18 @@ TEST(SwfBitmapTest, GreyJpeg) {
 
 TEST(SwfBitmapTest, CutAndHostileJpegs) {
   Messages m;
+  // Cut halfway through the entropy-coded data, which runs from after the
+  // start-of-scan segment to the end-of-image marker.
   Bytes cut = JpegInterchange(SolidImage(64, 64, {9, 99, 199, 255}));
-  cut.resize(cut.size() * 2 / 3);
+  size_t scan = 0;
+  for (size_t i = 0; i + 3 < cut.size(); ++i)
+    if (cut[i] == 0xFF && cut[i + 1] == 0xDA) {
+      scan = i + 2 + (static_cast<size_t>(cut[i + 2]) << 8 | cut[i + 3]);
+      break;
+    }
+  ASSERT_GT(scan, 0u);
+  ASSERT_GT(cut.size() - 2, scan + 8);  // scan data worth cutting
+  cut.resize(scan + (cut.size() - 2 - scan) / 2);
   Bytes huge = JpegInterchange(kSplit);
   for (size_t i = 0; i + 9 < huge.size(); ++i)
     if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
@@ -212,9 +222,17 @@ TEST(SwfBitmapTest, CutAndHostileJpegs) {
     }
   auto p = OneFrame({DefineBitsJpeg2(21, cut), DefineBitsJpeg2(22, huge), DefineBitsJpeg2(23, {0xFF}),
                      DefineBitsJpeg2(24, {})});
-  // The cut one ends at an end-of-image marker the source supplies.
+  // The cut one ends at an end-of-image marker the source supplies, with
+  // the library's warning; the rows decoded before the cut keep their colour.
   auto* b = p.as<swf::BitmapCharacter>(21);
-  if (b) EXPECT_EQ(b->width, 64);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->width, 64);
+  EXPECT_EQ(b->height, 64);
+  EXPECT_NE(m.errors().find("Premature end of JPEG file\n"), std::string::npos);
+  const swf::RgbaColor top = At(*b, 0, 0);
+  EXPECT_LE(std::abs(top.red - 9), 24);
+  EXPECT_LE(std::abs(top.green - 99), 24);
+  EXPECT_LE(std::abs(top.blue - 199), 24);
   EXPECT_EQ(p.find(22), nullptr);
   EXPECT_EQ(p.find(23), nullptr);
   EXPECT_EQ(p.find(24), nullptr);
