@@ -15,7 +15,6 @@ class JpegTablesDecoder;
 class BitmapCharacter : public Character, public BitmapImage {
  public:
   explicit BitmapCharacter(int id) : Character(kBitmapType, id) {}
-  ~BitmapCharacter() override;
 
   // Decoders; each returns 0 on success and -1 on failure, after which the
   // bitmap holds no image. data is writable: an interchange stream that
@@ -26,18 +25,12 @@ class BitmapCharacter : public Character, public BitmapImage {
   int decodeLossless(const uint8_t* data, size_t size, int width, int height, int format,
                      int tableSize, bool hasAlpha);
 
-  // The movie level's tables decoder, which goes when any of its bitmaps
-  // is destroyed (a later JPEGTables tag makes it anew).
-  void setTablesOwner(std::unique_ptr<JpegTablesDecoder>* owner) { tablesOwner = owner; }
-
   int sourceDepth = 0;
   int tagVersion = 0;
 
  private:
   bool decodeLosslessPlanes(const uint8_t* data, size_t size, int w, int h, int format,
                             int tableSize, bool hasAlpha);
-
-  std::unique_ptr<JpegTablesDecoder>* tablesOwner = nullptr;
 };
 
 }  // namespace swf

@@ -2,9 +2,8 @@
 
 namespace swf {
 
-MovieLevel::~MovieLevel() { destroyContents(); }
-
-void MovieLevel::destroyContents() {
+MovieLevel::~MovieLevel() {
+  // Controls point at characters: the timeline goes first.
   mainTimeline.reset();
   destroyAll();
 }

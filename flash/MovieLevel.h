@@ -35,9 +35,6 @@ class MovieLevel : public CharacterDictionary {
   MovieLevel* next = nullptr;  // the movie's next level
 
  protected:
-  // Controls point at characters: the timeline goes first.
-  void destroyContents();
-
   std::unique_ptr<Timeline> mainTimeline;
   BoundsRect frameRect;
   int frameRate = 0;

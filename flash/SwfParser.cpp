@@ -20,11 +20,7 @@ uint32_t HeaderSize(const uint8_t* data) {
 
 SwfParser::SwfParser(int lvl) : MovieLevel(lvl) {}
 
-SwfParser::~SwfParser() {
-  // Bitmaps point at the tables decoder.
-  destroyContents();
-  jpegTables.reset();
-}
+SwfParser::~SwfParser() = default;
 
 int SwfParser::parse(MovieInstance* m, uint8_t* d, uint32_t size) {
   if (rejected) return 0;
