@@ -3,13 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "flash/JpegTablesDecoder.h"
-
 namespace swf {
-
-BitmapCharacter::~BitmapCharacter() {
-  if (tablesOwner) tablesOwner->reset();
-}
 
 bool BitmapCharacter::setImage(int w, int h, int bpl, std::unique_ptr<uint8_t[]> px,
                                std::unique_ptr<RgbaColor[]> map, int count,

@@ -21,7 +21,6 @@ class BitmapCharacter : public Character {
   static constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
 
   explicit BitmapCharacter(int id) : Character(kBitmapType, id) {}
-  ~BitmapCharacter() override;
 
   // Takes the planes (height * bytesPerLine bytes each; the alpha plane
   // may be null) and the colour map (at least colorCount entries).
@@ -38,10 +37,6 @@ class BitmapCharacter : public Character {
   int inflateAlpha(const uint8_t* data, size_t size);
   int decodeLossless(const uint8_t* data, size_t size, int width, int height, int format,
                      int tableSize, bool hasAlpha);
-
-  // The movie level's tables decoder, which goes when any of its bitmaps
-  // is destroyed (a later JPEGTables tag makes it anew).
-  void setTablesOwner(std::unique_ptr<JpegTablesDecoder>* owner) { tablesOwner = owner; }
 
   // New planes of bytesPerLine * height bytes (not cleared) and a cleared
   // 256-entry map; the pixel plane, or null without memory.
@@ -61,8 +56,6 @@ class BitmapCharacter : public Character {
  private:
   bool decodeLosslessPlanes(const uint8_t* data, size_t size, int w, int h, int format,
                             int tableSize, bool hasAlpha);
-
-  std::unique_ptr<JpegTablesDecoder>* tablesOwner = nullptr;
 };
 
 }  // namespace swf

@@ -134,7 +134,9 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
   }
   const uint64_t area = static_cast<uint64_t>(rowWidth) * static_cast<uint64_t>(h);
   const uint64_t inflated = area * static_cast<uint64_t>(sourceDepth);
-  if (w <= 0 || h <= 0 || area > kMaxPixels || inflated > kMaxInflated) return false;
+  // No rows or no columns is an empty image, not a failure; its stream
+  // must still end where the (empty) pixel data does.
+  if (w < 0 || h < 0 || area > kMaxPixels || inflated > kMaxInflated) return false;
   const int pixelWidth = format == 3 ? rowWidth : w;
   uint8_t* px = allocatePlanes(pixelWidth, h, rowWidth, format == 3 && hasAlpha);
   if (!px) return false;

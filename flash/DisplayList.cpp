@@ -85,9 +85,7 @@ void DisplayList::placeCharacter(GraphicDevice*, Character* character, int depth
   }
   if (!character) return;
 
-  DisplayEntry** link = &entries;
-  for (; *link && (*link)->depth <= depth; link = &(*link)->next) {
-    DisplayEntry* e = *link;
+  for (DisplayEntry* e = entries; e && e->depth <= depth; e = e->next) {
     if (e->depth != depth) continue;
     // Replacement: the entry keeps its name and, for the same character,
     // its button state.
@@ -126,8 +124,7 @@ void DisplayList::placeCharacter(GraphicDevice*, Character* character, int depth
     restoreFocus(e);
   }
   invalidateEntry(e);
-  e->next = *link;
-  *link = e;
+  insertEntry(e);
 }
 
 Character* DisplayList::removeCharacter(GraphicDevice*, Character* character, int depth) {

@@ -198,13 +198,12 @@ void SwfParser::readDefineText(bool withAlpha) {
   advanceBits = in.readU8();
   // Fields wider than the bit reader serves make a text without records.
   if (glyphBits <= 31 && advanceBits <= 31) {
-    // Zero-width glyph fields cost no data: bound what a tag may ask for.
-    uint64_t budget = uint64_t(tagLength) * 8 + 255;
+    // Glyph fields may be zero bits wide, but every record starts with a
+    // byte inside the tag and holds at most 255 glyphs: the work stays
+    // within 255 glyphs per byte of the tag, and no record is dropped.
     while (in.remaining() > 0) {
       std::unique_ptr<TextRecord> r = readTextRecord(withAlpha);
       if (!r) break;
-      if (r->glyphs.size() > budget) break;
-      budget -= r->glyphs.size();
       text->appendTextRecord(std::move(r));
     }
   }

@@ -19,6 +19,8 @@ constexpr uint64_t kMaxSoundBytes = uint64_t(64) << 20;
 
 }  // namespace
 
+// The tables serve every later DefineBits of the level, whatever became of
+// the images before; they go with the level.
 void SwfParser::readJpegTables() {
   if (jpegTables) return;  // a second JPEGTables tag is ignored
   jpegTables.reset(new JpegTablesDecoder);
@@ -28,10 +30,9 @@ void SwfParser::readJpegTables() {
 void SwfParser::readDefineBits() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 1;
-  bm->setTablesOwner(&jpegTables);
   if (bm->decodeJpegWithTables(jpegTables.get(), bodyHere(), bodyLeft()) != 0) {
     ReportError("Unable to read JPEG data\n");
-    return;  // destroying the bitmap also drops the tables decoder
+    return;
   }
   addCharacter(bm.release());
 }
@@ -39,7 +40,6 @@ void SwfParser::readDefineBits() {
 void SwfParser::readDefineBitsJpeg2() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 2;
-  bm->setTablesOwner(&jpegTables);
   if (bm->decodeJpeg(bodyHere(), bodyLeft(), false, 0) != 0) {
     ReportError("Unable to read JPEG data\n");
     return;
@@ -50,7 +50,6 @@ void SwfParser::readDefineBitsJpeg2() {
 void SwfParser::readDefineBitsJpeg3() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 3;
-  bm->setTablesOwner(&jpegTables);
   const uint32_t alphaOffset = in.readU32();
   if (bm->decodeJpeg(bodyHere(), bodyLeft(), true, alphaOffset) != 0) {
     ReportError("Unable to read JPEG data\n");
@@ -62,7 +61,6 @@ void SwfParser::readDefineBitsJpeg3() {
 void SwfParser::readDefineBitsLossless(int version) {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 0;
-  bm->setTablesOwner(&jpegTables);
   const int format = in.readU8();
   const int w = in.readU16();
   const int h = in.readU16();

@@ -21,7 +21,7 @@ uint32_t HeaderSize(const uint8_t* data) {
 SwfParser::SwfParser(int lvl) : level(lvl) {}
 
 SwfParser::~SwfParser() {
-  // Controls point at characters, and bitmaps at the tables decoder.
+  // Controls point at characters.
   mainTimeline.reset();
   destroyAll();
   jpegTables.reset();

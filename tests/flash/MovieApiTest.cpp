@@ -55,7 +55,18 @@ TEST(MovieApiTest, ParseResults) {
     Bytes b = whole;
     EXPECT_EQ(swf::MovieParse(m, 0, b.data(), static_cast<int>(b.size())), 13);
     EXPECT_EQ(swf::MovieParse(m, 1, b.data(), static_cast<int>(b.size())), 0);  // no level 1
+    swf::MovieClose(m);
+  }
+  {
+    // A level being unloaded carries the number -1 until the next redraw:
+    // it is never fed, though it waits for its header.
+    swf::MovieHandle m = swf::MovieCreate();
+    m->loadLevelHandler = [](const char*, int, void*) {};
+    m->requestLevel("", 0);
+    ASSERT_NE(m->findLevel(-1), nullptr);
+    Bytes b = whole;
     EXPECT_EQ(swf::MovieParse(m, -1, b.data(), static_cast<int>(b.size())), 0);
+    EXPECT_EQ(m->findLevel(-1)->getMainTimeline(), nullptr);
     swf::MovieClose(m);
   }
   {

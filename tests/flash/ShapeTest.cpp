@@ -1,6 +1,7 @@
 // Shape decoding and drawing on the unit device (one twip per sub-pixel).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "flash/BitmapCharacter.h"
@@ -8,6 +9,7 @@
 #include "tests/flash/FlashTestSupport.h"
 #include "flash/ShapeCharacter.h"
 #include "flash/ShapeWalker.h"
+#include "tests/support/swf/SwfImages.h"
 #include "tests/support/swf/SwfShape.h"
 
 namespace {
@@ -328,6 +330,42 @@ TEST_F(ShapeTest, BitmapFillNamingAShapeDrawsNothing) {
     Rect(w, 0, 0, 320, 320, -1, 1);
     draw(w.withStyles(false));
     EXPECT_EQ(px(5, 5), id == 6 ? (Channels{255, 255, 255}) : (Channels{0, 0, 0})) << id;
+  }
+}
+
+// Bitmaps without rows or columns load, with their colours; a fill of one
+// has no texel to sample and reads nothing outside its planes. A single
+// texel shows what the same fill draws from a bitmap that has one.
+TEST_F(ShapeTest, EmptyBitmapFillsDrawNothing) {
+  struct Case {
+    int w, h;
+    swfw::Bytes inflated;  // the one white colour, then the rows
+    bool paints;
+  };
+  const Case cases[] = {
+      {0, 4, {255, 255, 255}, false},
+      {5, 0, {255, 255, 255}, false},
+      {0, 0, {255, 255, 255}, false},
+      {1, 1, {255, 255, 255, 0, 0, 0, 0}, true},  // the same fill, one texel
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
+    const swfw::Bytes stream = swfw::ZlibCompress(k.inflated);
+    auto bm = new swf::BitmapCharacter(7);
+    ASSERT_EQ(bm->decodeLossless(stream.data(), stream.size(), k.w, k.h, 3, 0, false), 0);
+    ASSERT_EQ(bm->colorCount, 1);
+    dict.addCharacter(bm);  // the newest of id 7
+    ShapeBuilder w;
+    const int32_t scale = 65536 * 32;  // texels of about a pixel: many sampled
+    w.addFill(FillStyleSpec::Bitmap(0x40, 7, swfw::Matrix::Scale(scale, scale)));
+    Rect(w, 0, 0, 320, 320, -1, 1);
+    for (int y = 0; y < 64; ++y) std::memset(c.at(0, y), 0, 64 * 4);
+    draw(w.withStyles(false));
+    int painted = 0;
+    for (const auto& row : snapshot())
+      for (const Channels& p : row) painted += p == Channels{0, 0, 0} ? 0 : 1;
+    EXPECT_EQ(painted > 0, k.paints) << painted;
+    EXPECT_TRUE(c.guardsIntact());
   }
 }
 

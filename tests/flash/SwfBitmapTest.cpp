@@ -107,14 +107,52 @@ TEST(SwfBitmapTest, TablesBelongToTheirMovie) {
   EXPECT_EQ(b.find(20), nullptr);
 }
 
-TEST(SwfBitmapTest, AFailedBitmapTakesTheTablesWithIt) {
+// Whatever becomes of a bitmap tag, the level's tables stay for the
+// DefineBits after it.
+TEST(SwfBitmapTest, ARefusedBitmapLeavesTheTables) {
   const JpegPair pair = JpegAbbreviated(kSplit);
-  Messages m;
-  auto p = OneFrame({JpegTables(pair.tables), Tag(kDefineBitsLossless, {5, 0, 3, 1, 0, 1, 0, 0, 1, 2}),
-                     DefineBits(20, pair.image)});
-  EXPECT_EQ(p.find(5), nullptr);
-  EXPECT_EQ(p.find(20), nullptr);
-  EXPECT_EQ(m.errors(), "Unable to read ZLIB data\nUnable to read JPEG data\n");
+  SwfBytes huge;
+  huge.u16(5);
+  huge.u8(5);
+  huge.u16(65535);
+  huge.u16(65535);
+  huge.append(ZlibCompress({1, 2, 3, 4}));
+  const Bytes cutImage(pair.image.begin(), pair.image.begin() + 20);
+  struct Case {
+    const char* name;
+    Bytes tag;
+    bool kept;  // character 5 itself
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"corrupt zlib", Tag(kDefineBitsLossless, {5, 0, 3, 1, 0, 1, 0, 0, 1, 2}), false,
+       "Unable to read ZLIB data\n"},
+      {"over 2^24 pixels", Tag(kDefineBitsLossless, huge.data()), false, "Unable to read ZLIB data\n"},
+      {"unknown format", Tag(kDefineBitsLossless2, {5, 0, 7, 1, 0, 1, 0}), false,
+       "Unable to read ZLIB data\n"},
+      {"DefineBits cut in its header", DefineBits(5, cutImage), false, nullptr},
+      {"DefineBits of one byte", DefineBits(5, {0xFF}), false, nullptr},
+      {"JPEG2 of one byte", DefineBitsJpeg2(5, {0xFF}), false, nullptr},
+      {"JPEG3 with bad alpha", DefineBitsJpeg3(5, JpegInterchange(kSplit), {0x78, 0x9C, 1, 2}), false,
+       "Unable to read JPEG data\n"},
+      {"0 x 4 lossless", DefineBitsLossless(1, 5, 5, 0, 4, 0, {}), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages m;
+    auto p = OneFrame({JpegTables(pair.tables), c.tag, DefineBits(20, pair.image)});
+    EXPECT_EQ(p.find(5) != nullptr, c.kept);
+    const auto* image = p.as<swf::BitmapCharacter>(20);
+    EXPECT_NE(image, nullptr);
+    if (image) ExpectNear(*image, kSplit, 24, 6, 10);
+    // JPEG failures also carry the library's own message first.
+    if (c.errors) {
+      EXPECT_EQ(m.errors(), c.errors);
+    } else {
+      EXPECT_NE(m.errors().find("Unable to read JPEG data\n"), std::string::npos);
+    }
+    EXPECT_FALSE(p.parser->hasFailed());
+  }
 }
 
 TEST(SwfBitmapTest, Jpeg3AlphaPlane) {
@@ -161,8 +199,18 @@ TEST(SwfBitmapTest, GreyJpeg) {
 
 TEST(SwfBitmapTest, CutAndHostileJpegs) {
   Messages m;
+  // Cut halfway through the entropy-coded data, which runs from after the
+  // start-of-scan segment to the end-of-image marker.
   Bytes cut = JpegInterchange(SolidImage(64, 64, {9, 99, 199, 255}));
-  cut.resize(cut.size() * 2 / 3);
+  size_t scan = 0;
+  for (size_t i = 0; i + 3 < cut.size(); ++i)
+    if (cut[i] == 0xFF && cut[i + 1] == 0xDA) {
+      scan = i + 2 + (static_cast<size_t>(cut[i + 2]) << 8 | cut[i + 3]);
+      break;
+    }
+  ASSERT_GT(scan, 0u);
+  ASSERT_GT(cut.size() - 2, scan + 8);  // scan data worth cutting
+  cut.resize(scan + (cut.size() - 2 - scan) / 2);
   Bytes huge = JpegInterchange(kSplit);
   for (size_t i = 0; i + 9 < huge.size(); ++i)
     if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
@@ -174,9 +222,17 @@ TEST(SwfBitmapTest, CutAndHostileJpegs) {
     }
   auto p = OneFrame({DefineBitsJpeg2(21, cut), DefineBitsJpeg2(22, huge), DefineBitsJpeg2(23, {0xFF}),
                      DefineBitsJpeg2(24, {})});
-  // The cut one ends at an end-of-image marker the source supplies.
+  // The cut one ends at an end-of-image marker the source supplies, with
+  // the library's warning; the rows decoded before the cut keep their colour.
   auto* b = p.as<swf::BitmapCharacter>(21);
-  if (b) EXPECT_EQ(b->width, 64);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->width, 64);
+  EXPECT_EQ(b->height, 64);
+  EXPECT_NE(m.errors().find("Premature end of JPEG file\n"), std::string::npos);
+  const swf::RgbaColor top = At(*b, 0, 0);
+  EXPECT_LE(std::abs(top.red - 9), 24);
+  EXPECT_LE(std::abs(top.green - 99), 24);
+  EXPECT_LE(std::abs(top.blue - 199), 24);
   EXPECT_EQ(p.find(22), nullptr);
   EXPECT_EQ(p.find(23), nullptr);
   EXPECT_EQ(p.find(24), nullptr);
@@ -204,6 +260,55 @@ TEST(SwfBitmapTest, LosslessRowLayouts) {
     EXPECT_EQ(b->height, 2);
     EXPECT_EQ(b->sourceDepth, c.depth);
     EXPECT_EQ(b->tagVersion, 0);
+  }
+}
+
+// No columns or no rows: an empty image with the sizes and colour table a
+// larger one would have, provided its stream ends where the pixels would.
+TEST(SwfBitmapTest, ZeroSizedLosslessImagesLoadEmpty) {
+  struct Case {
+    const char* name;
+    int version, format, w, h, tableSize;
+    Bytes inflated;
+    bool loads;
+    int width, bytesPerLine, colors;
+  };
+  const Case cases[] = {
+      {"32-bit 0 x 4", 1, 5, 0, 4, 0, {}, true, 0, 0, 0},
+      {"15-bit 0 x 4", 2, 4, 0, 4, 0, {}, true, 0, 0, 0},
+      {"15-bit 3 x 0", 1, 4, 3, 0, 0, {}, true, 3, 4, 0},
+      {"colour-mapped 5 x 0", 1, 3, 5, 0, 1, {1, 2, 3, 4, 5, 6}, true, 8, 8, 2},
+      {"colour-mapped 0 x 0 with alpha", 2, 3, 0, 0, 0, {9, 8, 7, 6}, true, 0, 0, 1},
+      {"32-bit 0 x 4 with pixel bytes", 1, 5, 0, 4, 0, {1, 2, 3, 4}, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Messages m;
+    auto p = OneFrame({DefineBitsLossless(c.version, 24, c.format, c.w, c.h, c.tableSize, c.inflated)});
+    auto* b = p.as<swf::BitmapCharacter>(24);
+    EXPECT_FALSE(p.parser->hasFailed());
+    if (!c.loads) {
+      EXPECT_EQ(b, nullptr);
+      EXPECT_EQ(m.errors(), "Unable to read ZLIB data\n");
+      continue;
+    }
+    EXPECT_NE(b, nullptr);
+    if (!b) continue;
+    EXPECT_EQ(m.errors(), "");
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->height, c.h);
+    EXPECT_EQ(b->bytesPerLine, c.bytesPerLine);
+    EXPECT_EQ(b->colorCount, c.colors);
+    EXPECT_NE(b->pixels, nullptr);
+    EXPECT_EQ(b->alphaPlane != nullptr, c.format == 3 && c.version == 2);
+    const size_t entry = c.version == 2 ? 4 : 3;
+    for (size_t i = 0; i < static_cast<size_t>(c.colors); ++i) {
+      const swf::RgbaColor& e = b->colorMap[i];
+      EXPECT_EQ(e.red, c.inflated[i * entry]);
+      EXPECT_EQ(e.green, c.inflated[i * entry + 1]);
+      EXPECT_EQ(e.blue, c.inflated[i * entry + 2]);
+      EXPECT_EQ(e.alpha, entry == 4 ? c.inflated[i * entry + 3] : 0);
+    }
   }
 }
 

@@ -269,6 +269,56 @@ TEST(SwfDefinitionTagsTest, TextEdgeCases) {
   EXPECT_EQ(zero->next->next->next, nullptr);
 }
 
+// Records as raw bytes after an empty bounds box and matrix.
+Bytes RawText(int id, int glyphBits, int advanceBits, const Bytes& records) {
+  SwfBytes b;
+  b.u16(id);
+  b.rect({});
+  b.matrix(Matrix());
+  b.u8(glyphBits);
+  b.u8(advanceBits);
+  b.append(records);
+  return Tag(kDefineText, b.data());
+}
+
+// Zero-width glyph fields cost no bits, so a well-formed text may hold far
+// more glyphs than its tag has bits; a record still costs a byte and holds
+// at most 255 glyphs, which bounds what any tag can make the reader do.
+TEST(SwfDefinitionTagsTest, TextRecordsAreBoundByWhatTheTagHolds) {
+  TextRecordSpec wide;
+  wide.style = false;
+  wide.glyphs.assign(127, {0, 0});
+  Bytes densest;
+  for (int i = 0; i < 500; ++i) densest.insert(densest.end(), {0x80, 0xFF});  // 255 glyphs each
+  struct Case {
+    const char* name;
+    Bytes tag;
+    size_t records, glyphs;
+  };
+  const Case cases[] = {
+      {"10 records of 127 zero-width glyphs",
+       DefineText(false, 12, {}, Matrix(), 0, 0, std::vector<TextRecordSpec>(10, wide)), 10, 1270},
+      {"500 style records of 255 zero-width glyphs", RawText(12, 0, 0, densest), 500, 127500},
+      // The first record's glyphs take up the tag, and more: no record follows.
+      {"glyphs claimed past the end of the tag", RawText(12, 31, 31, {0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF}),
+       1, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto p = OneFrame({c.tag});
+    auto* t = p.as<swf::TextCharacter>(12);
+    ASSERT_NE(t, nullptr);
+    size_t records = 0, glyphs = 0;
+    for (const swf::TextRecord* r = t->getRecords(); r; r = r->next) {
+      ++records;
+      glyphs += static_cast<size_t>(r->glyphCount);
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(glyphs, c.glyphs);
+    EXPECT_LE(glyphs, 255 * c.tag.size());
+  }
+}
+
 TEST(SwfDefinitionTagsTest, DefineButtonRecordsAndActions) {
   auto p = OneFrame({DefineShape(1, 3, {0, 1, 0, 1}, SquareShape({1, 2, 3, 255}, 10, false)),
                      DefineButton(14, {{1, 3, 1, Matrix::Translate(10, 20), {}}, {0x0E, 99, 2, Matrix(), {}}},
