@@ -36,3 +36,8 @@ int TruncToInt(float v) {
   if (!(v > -2147483904.0f && v < 2147483648.0f)) return INT_MIN;
   return static_cast<int>(v);
 }
+
+int TruncDoubleToInt(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT_MIN;
+  return static_cast<int>(v);
+}

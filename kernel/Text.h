@@ -18,6 +18,8 @@ char* DuplicateText(const char* src);
 // range give INT_MIN, as the processor's own conversion does, without the
 // undefined behaviour of a plain cast.
 int TruncToInt(float v);
+// The same for a double.
+int TruncDoubleToInt(double v);
 
 // Addresses for the "%X" trace texts.
 inline unsigned AddressBits(const void* p) {

@@ -67,7 +67,8 @@ class DisplayPlatform {
   virtual bool HasDisplayMode(int width, int height) = 0;
 
   // One window at a time. Creating it applies the pixel format and, for a
-  // full-screen request, the display mode.
+  // full-screen request, the display mode; when that mode cannot be set
+  // it fails and leaves no window, so that a window can be asked for again.
   virtual bool CreateWindow(const WindowRequest& request) = 0;
   virtual bool HasWindow() = 0;
   virtual bool DestroyWindow() = 0;

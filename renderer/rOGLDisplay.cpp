@@ -34,6 +34,18 @@ void FillPixelFormat(int bits) {
   d.pixelFormatFilled = true;
 }
 
+// Asks whether to go on in a window when full screen is refused; No
+// closes the program.
+bool AcceptWindowedMode(DisplayPlatform& p) {
+  const MessageAnswer answer = p.ShowMessage(
+      "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
+      "Instead?",
+      "Kivu GL", MessageButtons::YesNo, MessageIcon::Warning);
+  if (answer == MessageAnswer::Yes) return true;
+  Message("Program Will Now Close.", kErrorCaption, MessageIcon::Error);
+  return false;
+}
+
 float LowWord(int v) { return static_cast<float>(static_cast<unsigned>(v) & 0xFFFFu); }
 
 }  // namespace
@@ -103,22 +115,16 @@ bool rOGL::CreateDisplay(int width, int height, int bits, int fullscreen) {
     return false;
   }
 
+  // A mode the display does not list is refused before any window.
   if (d.fullscreen && !p.HasDisplayMode(width, height)) {
-    MessageAnswer answer = p.ShowMessage(
-        "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode "
-        "Instead?",
-        "Kivu GL", MessageButtons::YesNo, MessageIcon::Warning);
-    // Either way the display mode stays the desktop's.
-    d.fullscreen = false;
-    if (answer != MessageAnswer::Yes) {
-      Message("Program Will Now Close.", kErrorCaption, MessageIcon::Error);
+    d.fullscreen = false;  // the desktop's mode stays, whatever the answer
+    if (!AcceptWindowedMode(p)) {
+      CloseDisplay();
       return false;
     }
   }
 
-  if (d.fullscreen) p.ShowCursor(false);
   FillPixelFormat(bits);
-
   WindowRequest request;
   request.title = "bajs";
   request.x = m_iWindowX;
@@ -128,12 +134,26 @@ bool rOGL::CreateDisplay(int width, int height, int bits, int fullscreen) {
   request.fullscreen = d.fullscreen;
   request.topmost = !d.fullscreen;
   request.format = d.pixelFormat;
-  if (!p.CreateWindow(request)) {
+  bool made = p.CreateWindow(request);
+  // The display changes mode as the full-screen window is made, so a
+  // full-screen window that cannot be made is a refused mode as well.
+  if (!made && request.fullscreen) {
+    d.fullscreen = false;  // nothing to restore at closing
+    if (!AcceptWindowedMode(p)) {
+      CloseDisplay();
+      return false;
+    }
+    request.fullscreen = false;
+    request.topmost = true;
+    made = p.CreateWindow(request);
+  }
+  if (!made) {
     CloseDisplay();
     OpenError("Window Creation Error.");
     return false;
   }
   d.window = true;
+  if (d.fullscreen) p.ShowCursor(false);
 
   // Every later failure closes what is open, so the object can open again.
   if (!p.CreateContext()) {

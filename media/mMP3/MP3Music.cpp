@@ -129,7 +129,9 @@ bool MP3Music::LoadMusic(BaseResource* resource) {
 }
 
 void MP3Music::Goto(TimeInfo time) {
-  if (m_pStream) Sound().StreamSetTime(m_pStream, TruncToInt(time.m_fTime * 1000.0f));
+  // Formed in double: in single precision 0.005 s would round up to 5 ms.
+  if (m_pStream)
+    Sound().StreamSetTime(m_pStream, TruncDoubleToInt(static_cast<double>(time.m_fTime) * 1000.0));
 }
 
 void MP3Music::Play(float) {

@@ -84,7 +84,10 @@ GifStatus ReadFirstGifImage(const uint8_t* data, size_t size, LzwDecoder& lzw, G
     if (!in.Word(left) || !in.Word(top) || !in.Word(width) || !in.Word(height) ||
         !in.Byte(imageFlags))
       return GifStatus::NoImage;
-    if (!ImageSizeAllowed(width, height) || int64_t{width} * height > maxPixels)
+    // A side of 0 is an empty image, read like any other: it holds no pixel.
+    const int64_t pixels = int64_t{width} * height;
+    if (width > kMaxImageSide || height > kMaxImageSide || pixels > kMaxImagePixels ||
+        pixels > maxPixels)
       return GifStatus::TooLarge;
     if ((imageFlags & 0x80) && !ReadTable(in, imageFlags & 7, out.palette)) return GifStatus::NoImage;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);

@@ -14,14 +14,15 @@ struct GifPicture {
   int height = 0;
   uint8_t palette[256][3] = {};  // black where no table sets an entry
   // width * height pixels, words with red in the lowest byte and alpha 255;
-  // palette entry 0 where the data gives no index.
+  // palette entry 0 where the data gives no index. An empty image of a
+  // side 0 has a buffer of no pixels.
   std::unique_ptr<uint32_t[]> pixels;
 };
 
 enum class GifStatus {
   Ok,
   NoImage,      // the data or the trailer came before an image
-  TooLarge,     // image size outside what a texture accepts
+  TooLarge,     // a side or the pixel count above what a texture accepts
   OutOfMemory,
 };
 

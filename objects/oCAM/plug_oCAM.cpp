@@ -35,7 +35,7 @@ const char* plug_oCAM::Description() { return "General Camera Class"; }
 BasePlugin* plug_oCAM::Create(const char* name) { return new (std::nothrow) plug_oCAM(name); }
 
 bool plug_oCAM::UsableProjection(float fovY, float aspect) {
-  return fovY > 0.0f && fovY < 180.0f && aspect > 0.0f && std::isfinite(aspect);
+  return std::isfinite(fovY) && std::isfinite(aspect);
 }
 
 void plug_oCAM::Render(const RenderContext* ctx) {
@@ -51,7 +51,7 @@ void plug_oCAM::Render(const RenderContext* ctx) {
   const float target[3] = {ChannelValue(this, kTargetX, t), ChannelValue(this, kTargetY, t),
                            ChannelValue(this, kTargetZ, t)};
   if (BaseRenderer* r = ctx->m_pRenderer) {
-    // Without a usable field of view or aspect the projection in force
+    // Without a finite field of view and aspect the projection in force
     // (the pass's own) stays.
     if (UsableProjection(fov, aspect)) r->SetPerspective(fov, aspect, 1.0f, 5000.0f);
     r->Translate(0.0f, 0.0f, dolly);

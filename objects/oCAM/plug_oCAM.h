@@ -17,9 +17,9 @@ class plug_oCAM : public BasePlugin {
   BasePlugin* Create(const char* name) override;
   void Render(const RenderContext* ctx) override;
 
-  // Whether a field of view and aspect ratio make a projection: a channel
-  // without keys reads 0, and a zero would reach the projection as a
-  // division by zero.
+  // Whether a field of view and aspect ratio can reach the projection: any
+  // finite pair can (a zero or a half turn is the renderer's to handle),
+  // while a NaN or an infinity would fill the whole matrix with NaNs.
   static bool UsableProjection(float fovY, float aspect);
 
   enum Slot {

@@ -1,6 +1,5 @@
 #include "objects/xGRN/plug_xGRN.h"
 
-#include <climits>
 #include <cmath>
 #include <new>
 
@@ -17,12 +16,6 @@ using objects::AddChannel;
 using objects::ChannelValue;
 
 namespace {
-
-// Double to int by truncation; NaN and values outside int give INT_MIN.
-int TruncDouble(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT_MIN;
-  return static_cast<int>(v);
-}
 
 int ParameterValue(const BaseParameter* p) { return p ? p->m_iValue : 0; }
 
@@ -65,7 +58,7 @@ float plug_xGRN::GrainRandom(float a, float b) {
 }
 
 int plug_xGRN::NoiseThreshold(float amount) {
-  return TruncDouble(static_cast<double>(amount) * static_cast<double>(2.55f));
+  return TruncDoubleToInt(static_cast<double>(amount) * static_cast<double>(2.55f));
 }
 
 void plug_xGRN::AddColumn(int column, int, int value) {
@@ -133,7 +126,7 @@ void plug_xGRN::Disturb(float stripesAmount, float stripesCount, float stripesPh
       const float pos = static_cast<float>(static_cast<double>(0.3f) * std::sin(3.0 * exact) +
                                            static_cast<double>(0.2f) * std::cos(1.5 * t) +
                                            0.25 * std::sin(t / 3.0));
-      AddColumn(TruncDouble(static_cast<double>(half) * pos + half), TruncToInt(wd),
+      AddColumn(TruncDoubleToInt(static_cast<double>(half) * pos + half), TruncToInt(wd),
                 TruncToInt(t));
     }
   }

@@ -31,6 +31,14 @@ TEST(TruncToInt, TruncatesTowardZeroAndSaturatesToIntMin) {
   for (auto& c : cases) EXPECT_EQ(TruncToInt(c.in), c.out) << c.in;
 }
 
+TEST(TruncDoubleToInt, TruncatesTowardZeroAndSaturatesToIntMin) {
+  struct { double in; int out; } cases[] = {
+      {2.9, 2}, {-2.9, -2}, {-0.5, 0}, {4.999999888241291, 4}, {2147483647.9, 2147483647},
+      {-2147483648.9, -2147483648}, {2147483648.0, INT_MIN}, {-2147483649.0, INT_MIN},
+      {NAN, INT_MIN}, {-INFINITY, INT_MIN}};
+  for (auto& c : cases) EXPECT_EQ(TruncDoubleToInt(c.in), c.out) << c.in;
+}
+
 TEST(Text, BoundedCopiesAndCaseFolding) {
   char small[4];
   CopyText(small, sizeof small, "abcdef");

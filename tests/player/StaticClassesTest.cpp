@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kernel/BasePlugin.h"
+#include "kernel/ClassId.h"
 #include "kernel/Kernel.h"
 #include "kernel/NamedList.h"
 #include "player/StaticClasses.h"
@@ -11,24 +12,23 @@
 
 namespace {
 
-// The built-in classes register in the player's fixed order; classes not
-// built in yet are simply absent.
-TEST(StaticClasses, RegisterInTheFixedOrder) {
+// Every built-in class registers, once, in the player's fixed order, after
+// the core's own prototypes.
+TEST(StaticClasses, RegisterTheFourteenInTheFixedOrder) {
   const std::vector<std::string> order = {"fXML", "oPLA", "o3DS", "oTRE", "oCAM", "oCLS", "oSCN",
                                           "tJPG", "tGIF", "tSWF", "oTU1", "xGRN", "rOGL", "mMP3"};
   ScopedTestKernel kernel;
   const int core = kernel->m_pClassPlugins->Count();
   RegisterStaticClasses(kernel.get());
   std::vector<std::string> registered;
-  for (int i = core; i < kernel->m_pClassPlugins->Count(); ++i)
+  for (int i = core; i < kernel->m_pClassPlugins->Count(); ++i) {
     registered.push_back(kernel->m_pClassPlugins->m_ppszItemNames[i]);
-  std::vector<std::string> expected;
-  for (const std::string& id : order)
-    for (const std::string& r : registered)
-      if (r == id) expected.push_back(id);
-  EXPECT_EQ(registered, expected);
-  for (const char* media : {"tJPG", "tGIF", "mMP3"})
-    EXPECT_NE(std::find(registered.begin(), registered.end(), media), registered.end()) << media;
+    // The name is the prototype's own class id.
+    BasePlugin* prototype = static_cast<BasePlugin*>(kernel->m_pClassPlugins->m_ppItems[i]);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(prototype->ClassId(), StringToId(registered.back().c_str()));
+  }
+  EXPECT_EQ(registered, order);
 }
 
 }  // namespace

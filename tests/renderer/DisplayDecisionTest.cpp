@@ -2,6 +2,7 @@
 // asked for, which boxes are shown, and what the renderer reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,30 +40,39 @@ const char kQuestion[] =
 struct OpenCase {
   const char* name;
   int fullscreen;
-  bool modeAvailable;
+  bool modeListed;
+  bool fullscreenWindowRefused;  // listed, but the full-screen window cannot be made
   MessageAnswer answer;
   bool opens;
-  bool windowFullscreen;  // as asked of the platform
-  bool cursorVisible;     // while open
+  std::vector<bool> requests;  // full screen or not, each window asked for in order
+  bool cursorVisible;          // while open
   std::vector<std::string> messages;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenDecision : public DisplayDecisionTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenDecision, AsksForTheRightWindowAndShowsTheRightBoxes) {
   const OpenCase& c = GetParam();
-  if (!c.modeAvailable) fake.modes.clear();
+  if (!c.modeListed) fake.modes.clear();
+  fake.failFullscreenWindow = c.fullscreenWindowRefused;
   fake.answers.push_back(c.answer);
   EXPECT_EQ(renderer.SetMode(640, 480, c.fullscreen), c.opens);
   EXPECT_EQ(Texts(), c.messages);
   EXPECT_EQ(fake.windowOpen, c.opens);
   EXPECT_EQ(fake.cursorVisible, c.cursorVisible);
+  std::vector<bool> requests;
+  for (const WindowRequest& r : fake.windowRequests) {
+    requests.push_back(r.fullscreen);
+    EXPECT_EQ(r.topmost, !r.fullscreen);  // a window stays above the others
+    EXPECT_STREQ(r.title, "bajs");
+    EXPECT_EQ(r.width, 640);
+    EXPECT_EQ(r.height, 480);
+  }
+  EXPECT_EQ(requests, c.requests);
+  const bool fullscreenOpen = c.opens && c.requests.back();
   if (c.opens) {
-    EXPECT_STREQ(fake.lastWindow.title, "bajs");
-    EXPECT_EQ(fake.lastWindow.width, 640);
-    EXPECT_EQ(fake.lastWindow.height, 480);
-    EXPECT_EQ(fake.lastWindow.fullscreen, c.windowFullscreen);
-    EXPECT_EQ(fake.lastWindow.topmost, !c.windowFullscreen);
     EXPECT_EQ(fake.lastWindow.format.colorBits, 32);
     EXPECT_EQ(fake.lastWindow.format.depthBits, 16);
     EXPECT_EQ(fake.lastWindow.format.stencilBits, 0);
@@ -71,38 +81,77 @@ TEST_P(OpenDecision, AsksForTheRightWindowAndShowsTheRightBoxes) {
   }
   // Closing puts the display mode back only after a real mode change.
   renderer.CloseDisplay();
-  EXPECT_EQ(fake.restoreCount, c.windowFullscreen ? 1 : 0);
+  EXPECT_EQ(fake.restoreCount, fullscreenOpen ? 1 : 0);
   EXPECT_TRUE(fake.cursorVisible);
   EXPECT_FALSE(fake.windowOpen);
 }
 
 const std::string kAsk = std::string(kQuestion) + " | Kivu GL";
+const std::string kClose = "Program Will Now Close. | ERROR";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenDecision,
     ::testing::Values(
-        OpenCase{"Windowed", 0, true, MessageAnswer::No, true, false, true, {}},
-        OpenCase{"FullscreenOffered", 1, true, MessageAnswer::No, true, true, false, {}},
-        OpenCase{"RefusedYes", 1, false, MessageAnswer::Yes, true, false, true, {kAsk}},
-        OpenCase{"RefusedNo", 1, false, MessageAnswer::No, false, false, true,
-                 {kAsk, "Program Will Now Close. | ERROR"}},
-        OpenCase{"WindowedNeverAsks", 0, false, MessageAnswer::No, true, false, true, {}}),
+        OpenCase{"Windowed", 0, true, false, MessageAnswer::No, true, {false}, true, {}},
+        OpenCase{"FullscreenOffered", 1, true, false, MessageAnswer::No, true, {true}, false, {}},
+        OpenCase{"RefusedYes", 1, false, false, MessageAnswer::Yes, true, {false}, true, {kAsk}},
+        OpenCase{"RefusedNo", 1, false, false, MessageAnswer::No, false, {}, true, {kAsk, kClose}},
+        OpenCase{"WindowedNeverAsks", 0, false, false, MessageAnswer::No, true, {false}, true, {}},
+        // Listed, but the display will not take it when the window is made.
+        OpenCase{"WindowRefusedYes", 1, true, true, MessageAnswer::Yes, true, {true, false}, true,
+                 {kAsk}},
+        OpenCase{"WindowRefusedNo", 1, true, true, MessageAnswer::No, false, {true}, true,
+                 {kAsk, kClose}},
+        OpenCase{"WindowedIsNeverFullscreen", 0, true, true, MessageAnswer::No, true, {false},
+                 true, {}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DisplayDecisionTest, QuestionAndRefusalUseTheirButtonsAndIcons) {
-  fake.modes.clear();
+TEST_F(DisplayDecisionTest, WindowAfterARefusedFullscreenWindowNeverHidesTheCursor) {
+  fake.failFullscreenWindow = true;
+  fake.answers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(renderer.SetMode(640, 480, 1));
+  const std::vector<std::string> expected = {"StartVideo",   "CreateWindow",  "CreateWindow",
+                                             "CreateContext", "MakeCurrent", "ShowWindow"};
+  EXPECT_EQ(fake.calls, expected);
+  fake.calls.clear();
+  renderer.CloseDisplay();
+  const std::vector<std::string> closing = {"ReleaseCurrent", "DeleteContext", "DestroyWindow",
+                                            "StopVideo"};
+  EXPECT_EQ(fake.calls, closing);
+}
+
+TEST_F(DisplayDecisionTest, WindowThatCannotBeMadeAfterYesIsAWindowCreationError) {
+  fake.failWindow = true;
+  fake.answers.push_back(MessageAnswer::Yes);
   EXPECT_FALSE(renderer.SetMode(640, 480, 1));
-  ASSERT_EQ(fake.messages.size(), 2u);
-  EXPECT_EQ(fake.messages[0].buttons, MessageButtons::YesNo);
-  EXPECT_EQ(fake.messages[0].icon, MessageIcon::Warning);
-  EXPECT_EQ(fake.messages[1].buttons, MessageButtons::Ok);
-  EXPECT_EQ(fake.messages[1].icon, MessageIcon::Error);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kAsk, "Window Creation Error. | ERROR"}));
+  ASSERT_EQ(fake.windowRequests.size(), 2u);
+  EXPECT_FALSE(fake.windowRequests[1].fullscreen);
+  EXPECT_EQ(fake.restoreCount, 0);
+  EXPECT_TRUE(fake.cursorVisible);
+}
+
+TEST_F(DisplayDecisionTest, QuestionAndRefusalUseTheirButtonsAndIcons) {
+  for (bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "listed mode refused at the window" : "mode not listed");
+    fake.modes.clear();
+    if (listed) fake.modes.push_back({640, 480});
+    fake.failFullscreenWindow = listed;
+    fake.messages.clear();
+    EXPECT_FALSE(renderer.SetMode(640, 480, 1));
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(fake.messages[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(fake.messages[1].icon, MessageIcon::Error);
+  }
 }
 
 struct FailureCase {
   const char* name;
   bool FakeDisplayPlatform::*failure;
   const char* message;
+  int fullscreen = 1;
 };
 
 class OpenFailure : public DisplayDecisionTest,
@@ -111,7 +160,7 @@ class OpenFailure : public DisplayDecisionTest,
 TEST_P(OpenFailure, ReportsFalseWithItsBoxAndLeavesNothingOpen) {
   const FailureCase& c = GetParam();
   fake.*(c.failure) = true;
-  EXPECT_FALSE(renderer.SetMode(640, 480, 1));
+  EXPECT_FALSE(renderer.SetMode(640, 480, c.fullscreen));
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].text, c.message);
   EXPECT_EQ(fake.messages[0].caption, "ERROR");
@@ -132,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Video", &FakeDisplayPlatform::failStartVideo,
                     "Failed To Register The Window Class."},
-        FailureCase{"Window", &FakeDisplayPlatform::failWindow, "Window Creation Error."},
+        // In full screen this is a refused mode (above).
+        FailureCase{"Window", &FakeDisplayPlatform::failWindow, "Window Creation Error.", 0},
         FailureCase{"Context", &FakeDisplayPlatform::failContext,
                     "Can't Create A GL Rendering Context."},
         FailureCase{"Activate", &FakeDisplayPlatform::failMakeCurrent,

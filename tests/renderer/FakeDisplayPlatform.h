@@ -21,11 +21,13 @@ class FakeDisplayPlatform : public NullDisplay {
   std::deque<InputEvent> events;
   bool failStartVideo = false, failWindow = false, failContext = false, failMakeCurrent = false;
   bool failRelease = false, failDestroy = false;
+  bool failFullscreenWindow = false;  // the mode is listed but cannot be set
 
   // Record.
   std::vector<std::string> calls;
   std::vector<RecordedMessage> messages;
-  WindowRequest lastWindow;
+  WindowRequest lastWindow;                   // the last window made
+  std::vector<WindowRequest> windowRequests;  // every window asked for, made or not
   bool windowOpen = false, contextOpen = false, cursorVisible = true, video = false;
   std::string title;
   int restoreCount = 0, swapCount = 0;
@@ -47,7 +49,8 @@ class FakeDisplayPlatform : public NullDisplay {
   }
   bool CreateWindow(const WindowRequest& r) override {
     calls.push_back("CreateWindow");
-    if (failWindow) return false;
+    windowRequests.push_back(r);
+    if (failWindow || (failFullscreenWindow && r.fullscreen)) return false;
     lastWindow = r;
     title = r.title;
     windowOpen = true;

@@ -446,6 +446,34 @@ TEST(Matrices, PerspectiveReplacesTheProjectionAndLeavesModelViewCurrent) {
   r.EndPass(&ctx);
 }
 
+// Cameras pass a zero field of view or aspect and half turns on as they
+// are: the projection stays the identity the renderer loads first for a
+// zero, and finite for the rest.
+TEST(Matrices, PerspectiveOfAZeroOrAHalfTurnStaysFinite) {
+  struct {
+    float fov, aspect;
+    bool identity;
+  } cases[] = {{0, 4.0f / 3, true}, {90, 0, true}, {0, 0, true}, {180, 4.0f / 3, false},
+               {250, 4.0f / 3, false}};
+  rOGL& r = *Renderer();
+  RenderContext ctx = Context(1, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fov) + " degrees, aspect " + std::to_string(c.aspect));
+    r.BeginPass(&ctx);
+    r.SetPerspective(c.fov, c.aspect, 1, 5000);
+    float q[16];
+    r.GetProjectionMatrix(q);
+    bool identity = true;
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_TRUE(std::isfinite(q[i])) << i;
+      identity &= q[i] == (i % 5 == 0 ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(identity, c.identity);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    r.EndPass(&ctx);
+  }
+}
+
 TEST(Lights, NumbersOutsideZeroToSevenAreIgnored) {
   rOGL& r = *Renderer();
   for (int n : {-1, 8, 0x4000, -0x4000}) {

@@ -20,6 +20,10 @@ namespace {
 
 std::vector<std::string> g_boxes;
 
+const char kQuestionBox[] =
+    "Kivu GL: The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
+    "Mode Instead?";
+
 MessageAnswer AnswerYes(const char* text, const char* caption, MessageButtons buttons,
                         MessageIcon) {
   g_boxes.push_back(std::string(caption) + ": " + text);
@@ -59,12 +63,8 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
 
   ASSERT_TRUE(kernel.UpdateSettings());
   KeepLibrariesMapped();
-  // Full screen where the display offers 640 x 480, else the question and a window.
-  for (const std::string& box : g_boxes)
-    EXPECT_EQ(box,
-              "Kivu GL: The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use "
-              "Windowed Mode Instead?");
-  EXPECT_LE(g_boxes.size(), 1u);
+  // Full screen where the display takes 640 x 480, else the question and a
+  // top-most window.
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   ASSERT_NE(window, nullptr);
   int w = 0, h = 0;
@@ -72,7 +72,10 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "bajs");
-  if (!g_boxes.empty()) {
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+    EXPECT_TRUE(g_boxes.empty());
+  } else {
+    EXPECT_EQ(g_boxes, std::vector<std::string>{kQuestionBox});
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_ALWAYS_ON_TOP);
   }
 
@@ -113,6 +116,55 @@ TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
   EXPECT_TRUE(r->IsKeyDown(27));
   EXPECT_TRUE(r->IsKeyDown(1));
 
+  EXPECT_TRUE(kernel.Shutdown());
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
+// The real display as one that lists 640 x 480 but cannot take it: the
+// full-screen window is made and switched as always, then refused.
+class RefusingFullscreenDisplay : public AnsweringSdlDisplay {
+ public:
+  using AnsweringSdlDisplay::AnsweringSdlDisplay;
+  bool HasDisplayMode(int, int) override { return true; }
+  bool CreateWindow(const WindowRequest& request) override {
+    if (!request.fullscreen) return AnsweringSdlDisplay::CreateWindow(request);
+    ++refused;
+    if (AnsweringSdlDisplay::CreateWindow(request)) AnsweringSdlDisplay::DestroyWindow();
+    return false;
+  }
+  int refused = 0;
+};
+
+TEST(WindowEndToEnd, ListedModeThatCannotBeSetFallsBackToATopMostWindow) {
+  g_boxes.clear();
+  RefusingFullscreenDisplay display(&AnswerYes);
+  ScopedPlatform platform(display.Services());
+  ResetDisplayState();
+  ScopedKernel kernel;
+  CreateClass_rOGL(&kernel);
+  kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
+  ASSERT_NE(kernel.m_pRenderer, nullptr);
+  kernel.m_pSettings->m_bFullscreen = 1;
+  kernel.m_pSettings->m_iRenderFlags = 80;
+
+  ASSERT_TRUE(kernel.UpdateSettings());
+  KeepLibrariesMapped();
+  EXPECT_EQ(display.refused, 1);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{kQuestionBox});
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(flags & SDL_WINDOW_ALWAYS_ON_TOP);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+  kernel.Tick();
+  const std::string caption = SDL_GetWindowTitle(window);
+  EXPECT_EQ(caption.rfind("~", 0), 0u) << caption;
   EXPECT_TRUE(kernel.Shutdown());
   EXPECT_EQ(SDL_GL_GetCurrentWindow(), nullptr);
 }

@@ -99,6 +99,16 @@ TEST_F(Mp3Music, GotoSeeksToWholeMillisecondsTruncated) {
   EXPECT_EQ(Position(), 1);
   music.Goto({-3.0f, 0.0f, 0.0f});
   EXPECT_EQ(Position(), 0);
+  // Seconds x 1000 in double: these times, just below a whole millisecond
+  // as floats, would round up to it in single precision.
+  const struct {
+    float seconds;
+    int ms;
+  } belowWhole[] = {{0.005f, 4}, {0.7f, 699}, {1.005f, 1004}};
+  for (const auto& c : belowWhole) {
+    music.Goto({c.seconds, 0.0f, 0.0f});
+    EXPECT_EQ(Position(), c.ms) << c.seconds;
+  }
 }
 
 TEST_F(Mp3Music, PlayIgnoresTheSpeed) {

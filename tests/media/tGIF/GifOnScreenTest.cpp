@@ -39,4 +39,33 @@ TEST(GifOnScreen, QuadShowsTheImageRowsFromTheBottomUp) {
   resource.Deinit();
 }
 
+// An image of no pixels reaches the real renderer safely: the texture
+// defines nothing and the quad shows its own colour.
+TEST(GifOnScreen, EmptyImageUploadsSafelyAndTheQuadShowsItsColour) {
+  ScopedTestKernel kernel;
+  kernel->m_pRenderer = Renderer();
+  tGIF texture;
+  texture.m_pKernel = kernel.get();
+  for (const auto& size : {std::pair<int, int>{0, 4}, {4, 0}}) {
+    gif::GifBuilder b;
+    b.Header(1, 1, {{200, 30, 40}, {20, 180, 60}})
+        .ImageBlock(0, 0, size.first, size.second, {}, false, {2, 0x02, 0x84, 0x0B, 0x00})
+        .Trailer();
+    const std::vector<uint8_t> file = b.Bytes();
+    BaseResource resource("empty.gif");
+    resource.SetData(file.data(), static_cast<int>(file.size()));
+    ASSERT_TRUE(texture.LoadTexture(&resource));
+    ASSERT_TRUE(texture.UpdateSettings());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(texture.m_uTextureId->m_iWidth, 0);
+    EXPECT_EQ(texture.m_uTextureId->m_iHeight, 0);
+    const std::vector<uint32_t> window = DrawTexturedWindow(&texture);
+    EXPECT_TRUE(Near(At(window, 320, 240), {255, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    resource.Deinit();
+  }
+  delete texture.m_uTextureId;
+  kernel->m_pRenderer = nullptr;
+}
+
 }  // namespace

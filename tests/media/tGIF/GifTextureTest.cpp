@@ -279,11 +279,48 @@ const Refused kRefused[] = {
     {"width_65535_height_65535", Descriptor(65535, 65535)},
     {"side_above_16384", Descriptor(16385, 1)},
     {"pixels_above_2_to_26", Descriptor(16384, 4097)},
-    {"zero_width", Descriptor(0, 5)},
-    {"zero_height", Descriptor(5, 0)},
+    // An empty image still has its sides checked.
+    {"zero_width_height_above_16384", Descriptor(0, 16385)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, GifRefused, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Empty {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const Empty& e, std::ostream* os) { *os << e.name; }
+
+class GifEmpty : public ::testing::TestWithParam<Empty> {};
+
+TEST_P(GifEmpty, LoadsAsAnImageOfNoPixelsInPlaceOfTheOldOne) {
+  ScopedTestKernel kernel;
+  RecordingRenderer renderer;
+  kernel->m_pRenderer = &renderer;
+  tGIF texture;
+  texture.m_pKernel = kernel.get();
+  ASSERT_TRUE(Load(texture, gif::WriteGif(Small(), kFour)).ok);
+  const Empty& c = GetParam();
+  const Loaded l = Load(texture, Descriptor(c.width, c.height));
+  EXPECT_TRUE(l.ok);
+  EXPECT_EQ(l.width, c.width);
+  EXPECT_EQ(l.height, c.height);
+  EXPECT_TRUE(l.pixels.empty());
+  // The empty image goes to the renderer as the new image, at its own size.
+  EXPECT_TRUE(texture.UpdateSettings());
+  EXPECT_EQ(renderer.CallsStartingWith("UploadTexture"),
+            std::vector<std::string>{"UploadTexture(" + std::to_string(c.width) + "," +
+                                     std::to_string(c.height) + ")"});
+  kernel->m_pRenderer = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GifEmpty,
+                         ::testing::Values(Empty{"zero_width", 0, 5}, Empty{"zero_height", 5, 0},
+                                           Empty{"zero_by_zero", 0, 0},
+                                           Empty{"zero_by_16384", 0, 16384},
+                                           Empty{"16384_by_zero", 16384, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifTexture, UpdateSettingsCreatesOneRendererTextureAndKeepsItAcrossLoads) {

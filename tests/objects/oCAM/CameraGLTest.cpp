@@ -65,27 +65,41 @@ TEST(CameraGL, ThePlaneLandsWhereTheViewPutsItAndTheDollyBringsItCloser) {
   EXPECT_NEAR(near.last, 320, 2);
 }
 
-TEST(CameraGL, AZeroAspectKeepsThePassProjection) {
+// A zero field of view or aspect reaches the projection, which then stays
+// the identity the renderer starts it from (the perspective is left
+// undefined there). The plane is small and near, so the two projections put
+// it apart: the pass's 90 degrees would put it off screen.
+class CameraZeroProjection : public ::testing::TestWithParam<int> {};
+
+TEST_P(CameraZeroProjection, LeavesTheIdentityProjection) {
   objtest::ObjectKernel k;
   BasePlugin* scene = k.Add("oSCN", "scene");
   BasePlugin* plane = k.Add("oPLA", "plane", scene);
   objtest::SetConstant(plane, plug_oPLA::kBillboarded, 0.0f);
+  objtest::SetConstant(plane, ChPositionX, 0.5f);
+  for (int slot : {ChScaleX, ChScaleY, ChScaleZ}) objtest::SetConstant(plane, slot, 10.0f);
   objtest::SetConstant(plane, ChColorR, 0.0f);
   objtest::SetConstant(plane, ChColorB, 0.0f);
   BasePlugin* cam = k.Add("oCAM", "cam", scene);
-  objtest::SetConstant(cam, ChPositionZ, -2.0f);
+  objtest::SetConstant(cam, ChPositionZ, -0.5f);
   objtest::SetConstant(cam, plug_oCAM::kTargetZ, 0.0f);
-  objtest::MakeKeyless(cam, plug_oCAM::kAspect);
+  objtest::MakeKeyless(cam, GetParam());
   rOGL& r = *gltest::Renderer();
   const RenderContext ctx = gltest::Context(1, 0);
   r.BeginPass(&ctx);
   r.ClearScreen(0.0f, 0.0f, 0.0f);
   scene->Render(&ctx);
   r.EndPass(&ctx);
-  // The pass's 90-degree projection: 240 / (2 tan 45) = 120 px per unit.
+  // Eye x from -0.6 to -0.4 taken as it is: 320 px per unit from the centre.
   const Span run = GreenRun(gltest::ReadWindow(), 240);
-  EXPECT_NEAR(run.first, 200, 2);
-  EXPECT_NEAR(run.last, 440, 2);
+  EXPECT_NEAR(run.first, 128, 2);
+  EXPECT_NEAR(run.last, 192, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Channels, CameraZeroProjection,
+                         ::testing::Values(int{plug_oCAM::kFov}, int{plug_oCAM::kAspect}),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == plug_oCAM::kFov ? "fov" : "aspect";
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,17 @@ TEST_F(CameraFixture, TheFieldOfViewIsClampedByItsChannel) {
   EXPECT_EQ(r.calls[0], "SetPerspective(179,1.33333,1,5000)");
 }
 
-struct Degenerate {
+struct Projection {
   const char* what;
   void (*set)(BasePlugin*);
+  const char* perspective;  // the call expected, or null when none is made
 };
 
-class DegenerateProjection : public ::testing::TestWithParam<Degenerate> {};
+void PrintTo(const Projection& p, std::ostream* os) { *os << p.what; }
 
-TEST_P(DegenerateProjection, LeavesTheProjectionInForceButStillSetsTheView) {
+class ProjectionValues : public ::testing::TestWithParam<Projection> {};
+
+TEST_P(ProjectionValues, ReachTheRendererUnlessNotFiniteAndTheViewIsSetEither) {
   ObjectKernel k;
   RecordingRenderer r;
   BasePlugin* cam = k.Add("oCAM", "cam");
@@ -104,22 +108,47 @@ TEST_P(DegenerateProjection, LeavesTheProjectionInForceButStillSetsTheView) {
   GetParam().set(cam);
   const RenderContext ctx = Context(&r, 1, 0, 0.0f);
   cam->Render(&ctx);
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"Translate(0,0,2)", "LookAt(0,0,0,0,0,1,0,1,0)"}));
+  std::vector<std::string> expected = {"Translate(0,0,2)", "LookAt(0,0,0,0,0,1,0,1,0)"};
+  if (GetParam().perspective) expected.insert(expected.begin(), GetParam().perspective);
+  EXPECT_EQ(r.calls, expected);
+}
+
+// A field of view the channel's own range would not allow.
+void WidenFov(BasePlugin* c, float v) {
+  c->m_pChannels[plug_oCAM::kFov]->m_fMin = -1000.0f;
+  c->m_pChannels[plug_oCAM::kFov]->m_fMax = 1000.0f;
+  SetConstant(c, plug_oCAM::kFov, v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DegenerateProjection,
+    Cases, ProjectionValues,
     ::testing::Values(
-        Degenerate{"keyless_fov", [](BasePlugin* c) { MakeKeyless(c, plug_oCAM::kFov); }},
-        Degenerate{"keyless_aspect", [](BasePlugin* c) { MakeKeyless(c, plug_oCAM::kAspect); }},
-        Degenerate{"zero_aspect", [](BasePlugin* c) { SetConstant(c, plug_oCAM::kAspect, 0.0f); }},
-        Degenerate{"nan_fov", [](BasePlugin* c) { SetConstant(c, plug_oCAM::kFov, NAN); }},
-        Degenerate{"infinite_aspect",
+        // Zeros and half turns go to the renderer as they are.
+        Projection{"keyless_fov", [](BasePlugin* c) { MakeKeyless(c, plug_oCAM::kFov); },
+                   "SetPerspective(0,1.33333,1,5000)"},
+        Projection{"keyless_aspect", [](BasePlugin* c) { MakeKeyless(c, plug_oCAM::kAspect); },
+                   "SetPerspective(90,0,1,5000)"},
+        Projection{"zero_aspect", [](BasePlugin* c) { SetConstant(c, plug_oCAM::kAspect, 0.0f); },
+                   "SetPerspective(90,0,1,5000)"},
+        Projection{"zero_fov", [](BasePlugin* c) { WidenFov(c, 0.0f); },
+                   "SetPerspective(0,1.33333,1,5000)"},
+        Projection{"fov_180", [](BasePlugin* c) { WidenFov(c, 180.0f); },
+                   "SetPerspective(180,1.33333,1,5000)"},
+        Projection{"fov_250", [](BasePlugin* c) { WidenFov(c, 250.0f); },
+                   "SetPerspective(250,1.33333,1,5000)"},
+        // Not finite: the projection in force stays.
+        Projection{"nan_fov", [](BasePlugin* c) { SetConstant(c, plug_oCAM::kFov, NAN); },
+                   nullptr},
+        Projection{"infinite_fov", [](BasePlugin* c) { WidenFov(c, -INFINITY); }, nullptr},
+        Projection{"nan_aspect", [](BasePlugin* c) { SetConstant(c, plug_oCAM::kAspect, NAN); },
+                   nullptr},
+        Projection{"infinite_aspect",
                    [](BasePlugin* c) {
                      c->m_pChannels[plug_oCAM::kAspect]->m_fMax = INFINITY;
                      SetConstant(c, plug_oCAM::kAspect, INFINITY);
-                   }}),
-    [](const ::testing::TestParamInfo<Degenerate>& info) { return info.param.what; });
+                   },
+                   nullptr}),
+    [](const ::testing::TestParamInfo<Projection>& info) { return info.param.what; });
 
 std::vector<std::string>& Trace() {
   static std::vector<std::string> lines;
