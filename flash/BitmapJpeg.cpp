@@ -1,8 +1,9 @@
-// The JPEG decodes of BitmapCharacter. Functions that set a jump point keep
+// The JPEG decodes of the bitmap tags. Functions that set a jump point keep
 // no objects with destructors: the library's error exit jumps over them.
 #include <cstring>
 
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/JpegGlue.h"
 #include "flash/JpegTablesDecoder.h"
 #include "kernel/DebugLog.h"
@@ -61,7 +62,8 @@ bool DecodeAbbreviated(JpegTablesDecoder* t, const uint8_t* data, size_t size,
 
 }  // namespace
 
-int BitmapCharacter::decodeJpeg(uint8_t* data, size_t size, bool hasAlpha, uint32_t alphaOffset) {
+int decodeJpeg(BitmapCharacter* bm, uint8_t* data, size_t size, bool hasAlpha,
+               uint32_t alphaOffset) {
   DebugLog("flash: loading jpeg (interchange)\n");
   size_t jpegSize = size;
   if (hasAlpha) {
@@ -75,19 +77,19 @@ int BitmapCharacter::decodeJpeg(uint8_t* data, size_t size, bool hasAlpha, uint3
   }
   JpegSession session;
   std::memset(&session, 0, sizeof session);
-  if (!DecodeInterchange(&session, data, jpegSize, this)) return -1;
-  if (hasAlpha && inflateAlpha(data + alphaOffset, size - alphaOffset) != 0) {
-    releaseImage();
+  if (!DecodeInterchange(&session, data, jpegSize, bm)) return -1;
+  if (hasAlpha && inflateAlpha(bm, data + alphaOffset, size - alphaOffset) != 0) {
+    bm->releaseImage();
     return -1;
   }
   return 0;
 }
 
-int BitmapCharacter::decodeJpegWithTables(JpegTablesDecoder* tables, const uint8_t* data,
-                                          size_t size) {
+int decodeJpegWithTables(BitmapCharacter* bm, JpegTablesDecoder* tables, const uint8_t* data,
+                         size_t size) {
   DebugLog("flash: loading jpeg (abbreviated)\n");
   if (!tables || !tables->isReady()) return -1;
-  return DecodeAbbreviated(tables, data, size, this) ? 0 : -1;
+  return DecodeAbbreviated(tables, data, size, bm) ? 0 : -1;
 }
 
 }  // namespace swf

@@ -1,4 +1,4 @@
-// The zlib decodes of BitmapCharacter: lossless images and JPEG alpha.
+// The zlib decodes of the bitmap tags: lossless images and JPEG alpha.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/ZlibInflater.h"
 #include "kernel/DebugLog.h"
 
@@ -15,7 +16,7 @@ namespace swf {
 namespace {
 
 // Inflated bytes a lossless image may need at most (16 M pixels of 4 bytes).
-constexpr uint64_t kMaxInflated = BitmapCharacter::kMaxPixels * 4;
+constexpr uint64_t kMaxInflated = BitmapImage::kMaxPixels * 4;
 
 // Reduced colours to palette indices for the 15- and 32-bit formats. A
 // reduced colour is a point of a lattice (4 or 3 bits per channel); its
@@ -39,7 +40,7 @@ class PaletteReducer {
  private:
   // Rare: kept out of the per-pixel loop.
   __attribute__((noinline)) uint8_t add(int key, int r, int g, int b, int a) {
-    if (count < BitmapCharacter::kMaxColors) {
+    if (count < BitmapImage::kMaxColors) {
       const int chosen = count++;
       map[chosen] = MakeColor(r, g, b, a);
       owner[chosen] = static_cast<int16_t>(key);
@@ -81,7 +82,7 @@ class PaletteReducer {
   int bits;
   int count = 0;
   bool walked = false;
-  int16_t owner[BitmapCharacter::kMaxColors];  // the key that made each entry
+  int16_t owner[BitmapImage::kMaxColors];  // the key that made each entry
   int16_t index[4096];
   int16_t nearest[4096];
 };
@@ -90,55 +91,30 @@ void ZeroTail(uint8_t* buffer, size_t size, size_t written) {
   if (written < size) std::memset(buffer + written, 0, size - written);
 }
 
-}  // namespace
-
-int BitmapCharacter::inflateAlpha(const uint8_t* data, size_t size) {
-  const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[n > 0 ? n : 1]);
-  if (!plane) return -1;
-  ZlibInflater z(data, size);
-  if (!z.isOpen()) return -1;
-  size_t written = 0;
-  const int r = z.inflateInto(plane.get(), n, true, &written);
-  if (r != Z_STREAM_END) {
-    DebugLog("Zlib data error : %s\n", z.message(r));
-    return -1;
-  }
-  ZeroTail(plane.get(), n, written);  // a short stream leaves no stale bytes
-  alphaPlane = std::move(plane);
-  return 0;
-}
-
-int BitmapCharacter::decodeLossless(const uint8_t* data, size_t size, int w, int h, int format,
-                                    int tableSize, bool hasAlpha) {
-  DebugLog("flash: loading with zlib\n");
-  if (decodeLosslessPlanes(data, size, w, h, format, tableSize, hasAlpha)) return 0;
-  releaseImage();
-  return -1;
-}
-
-bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int w, int h,
-                                           int format, int tableSize, bool hasAlpha) {
+// The planes of a lossless image; false leaves whatever was made for the
+// caller to release.
+bool DecodeLosslessPlanes(BitmapCharacter* bm, const uint8_t* data, size_t size, int w, int h,
+                          int format, int tableSize, bool hasAlpha) {
   int rowWidth;  // W: pixels per row of the source, padding included
   if (format == 3) {
     rowWidth = (w + 3) / 4 * 4;
-    sourceDepth = 1;
+    bm->sourceDepth = 1;
   } else if (format == 4) {
     rowWidth = (w + 1) / 2 * 2;
-    sourceDepth = 2;
+    bm->sourceDepth = 2;
   } else if (format == 5) {
     rowWidth = w;
-    sourceDepth = 4;
+    bm->sourceDepth = 4;
   } else {
     return false;
   }
   const uint64_t area = static_cast<uint64_t>(rowWidth) * static_cast<uint64_t>(h);
-  const uint64_t inflated = area * static_cast<uint64_t>(sourceDepth);
+  const uint64_t inflated = area * static_cast<uint64_t>(bm->sourceDepth);
   // No rows or no columns is an empty image, not a failure; its stream
   // must still end where the (empty) pixel data does.
-  if (w < 0 || h < 0 || area > kMaxPixels || inflated > kMaxInflated) return false;
+  if (w < 0 || h < 0 || area > BitmapImage::kMaxPixels || inflated > kMaxInflated) return false;
   const int pixelWidth = format == 3 ? rowWidth : w;
-  uint8_t* px = allocatePlanes(pixelWidth, h, rowWidth, format == 3 && hasAlpha);
+  uint8_t* px = bm->allocatePlanes(pixelWidth, h, rowWidth, format == 3 && hasAlpha);
   if (!px) return false;
   const size_t n = static_cast<size_t>(area);
 
@@ -156,9 +132,9 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
     }
     for (int i = 0; i < colors; ++i) {
       const uint8_t* e = table + i * entry;
-      colorMap[i] = MakeColor(e[0], e[1], e[2], hasAlpha ? e[3] : 0);
+      bm->colorMap[i] = MakeColor(e[0], e[1], e[2], hasAlpha ? e[3] : 0);
     }
-    colorCount = colors;
+    bm->colorCount = colors;
     // The indices are the pixels: inflate straight into the plane. A
     // stream that ended within the table leaves every index 0.
     int d = r;
@@ -171,8 +147,8 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
     ZeroTail(px, n, written);
     if (hasAlpha) {
       uint8_t alphaOf[256];
-      for (int i = 0; i < 256; ++i) alphaOf[i] = colorMap[i].alpha;  // 0 past the table
-      uint8_t* a = alphaPlane.get();
+      for (int i = 0; i < 256; ++i) alphaOf[i] = bm->colorMap[i].alpha;  // 0 past the table
+      uint8_t* a = bm->alphaPlane.get();
       for (size_t i = 0; i < n; ++i) a[i] = alphaOf[px[i]];
     }
     return true;
@@ -188,7 +164,7 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
   }
   ZeroTail(source.get(), bytes, written);
   std::unique_ptr<PaletteReducer> reducer(
-      new (std::nothrow) PaletteReducer(colorMap.get(), format == 4 ? 4 : 3));
+      new (std::nothrow) PaletteReducer(bm->colorMap.get(), format == 4 ? 4 : 3));
   if (!reducer) return false;
   const uint8_t* s = source.get();
   if (format == 4) {
@@ -205,8 +181,35 @@ bool BitmapCharacter::decodeLosslessPlanes(const uint8_t* data, size_t size, int
       px[i] = reducer->lookup((red << 1) | (green >> 2) | (blue >> 5), red, green, blue, s[0]);
     }
   }
-  colorCount = reducer->colors();
+  bm->colorCount = reducer->colors();
   return true;
+}
+
+}  // namespace
+
+int inflateAlpha(BitmapCharacter* bm, const uint8_t* data, size_t size) {
+  const size_t n = static_cast<size_t>(bm->width) * static_cast<size_t>(bm->height);
+  std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[n > 0 ? n : 1]);
+  if (!plane) return -1;
+  ZlibInflater z(data, size);
+  if (!z.isOpen()) return -1;
+  size_t written = 0;
+  const int r = z.inflateInto(plane.get(), n, true, &written);
+  if (r != Z_STREAM_END) {
+    DebugLog("Zlib data error : %s\n", z.message(r));
+    return -1;
+  }
+  ZeroTail(plane.get(), n, written);  // a short stream leaves no stale bytes
+  bm->alphaPlane = std::move(plane);
+  return 0;
+}
+
+int decodeLossless(BitmapCharacter* bm, const uint8_t* data, size_t size, int w, int h, int format,
+                   int tableSize, bool hasAlpha) {
+  DebugLog("flash: loading with zlib\n");
+  if (DecodeLosslessPlanes(bm, data, size, w, h, format, tableSize, hasAlpha)) return 0;
+  bm->releaseImage();
+  return -1;
 }
 
 }  // namespace swf

@@ -100,11 +100,11 @@ void PointJpegSource(JpegMemorySource* source, const uint8_t* data, size_t size)
 
 bool ReadQuantizedImage(j_decompress_ptr cinfo, BitmapCharacter* bm) {
   const uint64_t area = static_cast<uint64_t>(cinfo->image_width) * cinfo->image_height;
-  if (area == 0 || area > BitmapCharacter::kMaxPixels) return false;
+  if (area == 0 || area > BitmapImage::kMaxPixels) return false;
   cinfo->quantize_colors = TRUE;
   jpeg_start_decompress(cinfo);
   const size_t w = cinfo->output_width, h = cinfo->output_height;
-  if (cinfo->output_components != 1 || static_cast<uint64_t>(w) * h > BitmapCharacter::kMaxPixels)
+  if (cinfo->output_components != 1 || static_cast<uint64_t>(w) * h > BitmapImage::kMaxPixels)
     return false;
   uint8_t* px = bm->allocatePlanes(static_cast<int>(w), static_cast<int>(h),
                                    static_cast<int>(w), false);
@@ -117,12 +117,12 @@ bool ReadQuantizedImage(j_decompress_ptr cinfo, BitmapCharacter* bm) {
   const int colors = cinfo->actual_number_of_colors;
   const bool grey = cinfo->out_color_components < 3;
   RgbaColor* map = bm->colorMap.get();
-  for (int i = 0; i < colors && i < BitmapCharacter::kMaxColors; ++i) {
+  for (int i = 0; i < colors && i < BitmapImage::kMaxColors; ++i) {
     map[i].red = cinfo->colormap[0][i];
     map[i].green = cinfo->colormap[grey ? 0 : 1][i];
     map[i].blue = cinfo->colormap[grey ? 0 : 2][i];
   }
-  bm->colorCount = colors < BitmapCharacter::kMaxColors ? colors : BitmapCharacter::kMaxColors;
+  bm->colorCount = colors < BitmapImage::kMaxColors ? colors : BitmapImage::kMaxColors;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "flash/AdpcmDecoder.h"
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/Diagnostics.h"
 #include "flash/JpegTablesDecoder.h"
 #include "flash/SoundCharacter.h"
@@ -30,7 +31,7 @@ void SwfParser::readJpegTables() {
 void SwfParser::readDefineBits() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 1;
-  if (bm->decodeJpegWithTables(jpegTables.get(), bodyHere(), bodyLeft()) != 0) {
+  if (decodeJpegWithTables(bm.get(), jpegTables.get(), bodyHere(), bodyLeft()) != 0) {
     ReportError("Unable to read JPEG data\n");
     return;
   }
@@ -40,7 +41,7 @@ void SwfParser::readDefineBits() {
 void SwfParser::readDefineBitsJpeg2() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 2;
-  if (bm->decodeJpeg(bodyHere(), bodyLeft(), false, 0) != 0) {
+  if (decodeJpeg(bm.get(), bodyHere(), bodyLeft(), false, 0) != 0) {
     ReportError("Unable to read JPEG data\n");
     return;
   }
@@ -51,7 +52,7 @@ void SwfParser::readDefineBitsJpeg3() {
   std::unique_ptr<BitmapCharacter> bm(new BitmapCharacter(in.readU16()));
   bm->tagVersion = 3;
   const uint32_t alphaOffset = in.readU32();
-  if (bm->decodeJpeg(bodyHere(), bodyLeft(), true, alphaOffset) != 0) {
+  if (decodeJpeg(bm.get(), bodyHere(), bodyLeft(), true, alphaOffset) != 0) {
     ReportError("Unable to read JPEG data\n");
     return;
   }
@@ -65,7 +66,8 @@ void SwfParser::readDefineBitsLossless(int version) {
   const int w = in.readU16();
   const int h = in.readU16();
   const int tableSize = format == 3 ? in.readU8() : 0;
-  if (bm->decodeLossless(bodyHere(), bodyLeft(), w, h, format, tableSize, version == 2) != 0) {
+  if (decodeLossless(bm.get(), bodyHere(), bodyLeft(), w, h, format, tableSize, version == 2) !=
+      0) {
     ReportError("Unable to read ZLIB data\n");
     return;
   }

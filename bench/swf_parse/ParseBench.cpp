@@ -15,6 +15,7 @@
 
 #include "bench/support/TimesReporter.h"
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/Diagnostics.h"
 #include "flash/SwfParser.h"
 #include "kernel/DebugLog.h"
@@ -96,7 +97,7 @@ void BM_DecodeLossless(benchmark::State& state) {
   for (auto _ : state) {
     for (const Lossless& l : tags) {
       swf::BitmapCharacter bm(1);
-      const int r = bm.decodeLossless(l.data, l.size, l.width, l.height, l.format, l.tableSize,
+      const int r = decodeLossless(&bm, l.data, l.size, l.width, l.height, l.format, l.tableSize,
                                       l.version == 2);
       benchmark::DoNotOptimize(r);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/Diagnostics.h"
 #include "flash/JpegTablesDecoder.h"
 #include "kernel/DebugLog.h"
@@ -51,23 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int result = -1;
   switch (data[0] % 6) {
     case 0:
-      result = bm.decodeJpeg(bytes.data() + 1, size - 1, false, 0);
+      result = decodeJpeg(&bm, bytes.data() + 1, size - 1, false, 0);
       break;
     case 1:
-      result = bm.decodeJpeg(bytes.data() + 5, size - 5, true, Le(data + 1, 4));
+      result = decodeJpeg(&bm, bytes.data() + 5, size - 5, true, Le(data + 1, 4));
       break;
     case 2: {
       const size_t split = Le(data + 1, 2) < size - 3 ? Le(data + 1, 2) : size - 3;
       swf::JpegTablesDecoder tables;
       tables.load(bytes.data() + 3, split);
-      result = bm.decodeJpegWithTables(&tables, bytes.data() + 3 + split, size - 3 - split);
+      result = decodeJpegWithTables(&bm, &tables, bytes.data() + 3 + split, size - 3 - split);
       CheckImage(bm, result);
       // The decoder serves a second image after whatever the first did.
-      result = bm.decodeJpegWithTables(&tables, bytes.data() + 3 + split, size - 3 - split);
+      result = decodeJpegWithTables(&bm, &tables, bytes.data() + 3 + split, size - 3 - split);
       break;
     }
     default:
-      result = bm.decodeLossless(bytes.data() + 8, size - 8, static_cast<int>(Le(data + 2, 2) % 512),
+      result = decodeLossless(&bm, bytes.data() + 8, size - 8, static_cast<int>(Le(data + 2, 2) % 512),
                                  static_cast<int>(Le(data + 4, 2) % 512), 3 + data[1] % 3, data[6],
                                  data[7] & 1);
       break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flash/BitmapCharacter.h"
+#include "flash/BitmapDecoders.h"
 #include "flash/CharacterDictionary.h"
 #include "tests/flash/FlashTestSupport.h"
 #include "flash/ShapeCharacter.h"
@@ -352,7 +353,7 @@ TEST_F(ShapeTest, EmptyBitmapFillsDrawNothing) {
     SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
     const swfw::Bytes stream = swfw::ZlibCompress(k.inflated);
     auto bm = new swf::BitmapCharacter(7);
-    ASSERT_EQ(bm->decodeLossless(stream.data(), stream.size(), k.w, k.h, 3, 0, false), 0);
+    ASSERT_EQ(swf::decodeLossless(bm, stream.data(), stream.size(), k.w, k.h, 3, 0, false), 0);
     ASSERT_EQ(bm->colorCount, 1);
     dict.addCharacter(bm);  // the newest of id 7
     ShapeBuilder w;
