@@ -2,14 +2,14 @@
 
 #include <new>
 
+#include "flash/movie/MovieInstance.h"
+#include "flash/raster/Bgr24Device.h"
+#include "flash/raster/Rgb565Device.h"
+#include "flash/raster/Xrgb32Device.h"
+#include "flash/records/Diagnostics.h"
+#include "flash/records/SaturatingCast.h"
+#include "flash/swf/SwfParser.h"
 #include "kernel/DebugLog.h"
-#include "flash/Bgr24Device.h"
-#include "flash/Diagnostics.h"
-#include "flash/MovieInstance.h"
-#include "flash/Rgb565Device.h"
-#include "flash/SaturatingCast.h"
-#include "flash/SwfParser.h"
-#include "flash/Xrgb32Device.h"
 
 namespace swf {
 

@@ -13,10 +13,10 @@
 //   swf::MovieClose(movie);
 #include <cstdint>
 
-#include "flash/EngineTime.h"
-#include "flash/MovieEvent.h"
-#include "flash/ParseStatus.h"
-#include "flash/RenderTarget.h"
+#include "flash/movie/MovieEvent.h"
+#include "flash/movie/ParseStatus.h"
+#include "flash/raster/RenderTarget.h"
+#include "flash/records/EngineTime.h"
 
 namespace swf {
 

@@ -4,12 +4,12 @@
 #include <new>
 #include <vector>
 
+#include "flash/records/SaturatingCast.h"
 #include "kernel/BaseRenderer.h"
 #include "kernel/BaseResource.h"
 #include "kernel/DebugLog.h"
 #include "kernel/Kernel.h"
 #include "kernel/Random.h"
-#include "flash/SaturatingCast.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 

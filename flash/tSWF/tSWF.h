@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kernel/BaseTexture.h"
 #include "flash/MovieApi.h"
-#include "flash/RenderTarget.h"
+#include "flash/raster/RenderTarget.h"
+#include "kernel/BaseTexture.h"
 
 // A side of the texture from a frame extent in twips: whole pixels, down
 // to a multiple of 16, then within 32 to 512.

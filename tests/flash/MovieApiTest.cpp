@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "flash/MovieApi.h"
-#include "flash/MovieInstance.h"
-#include "flash/SwfParser.h"
+#include "flash/movie/MovieInstance.h"
+#include "flash/swf/SwfParser.h"
 #include "tests/flash/MovieKit.h"
-#include "tests/flash/SwfParseKit.h"
+#include "tests/flash/swf/SwfParseKit.h"
 #include "tests/support/swf/SwfMovie.h"
 #include "tests/support/swf/SwfSamples.h"
 #include "tests/support/swf/SwfTags.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "flash/MovieApi.h"
-#include "flash/MovieInstance.h"
-#include "flash/RenderTarget.h"
-#include "flash/Timeline.h"
+#include "flash/movie/MovieInstance.h"
+#include "flash/movie/Timeline.h"
+#include "flash/raster/RenderTarget.h"
 #include "tests/support/swf/SwfBytes.h"
 
 namespace flashtest {

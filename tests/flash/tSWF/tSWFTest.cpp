@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flash/MovieInstance.h"
+#include "flash/movie/MovieInstance.h"
 #include "flash/tSWF/tSWF.h"
 #include "kernel/BaseResource.h"
 #include "kernel/DebugLog.h"
