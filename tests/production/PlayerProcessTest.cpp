@@ -63,7 +63,9 @@ TEST(PlayerProcess, ShowsFramesAndEndsWithOneAtTheFirstKey) {
   const std::string caption = Read(out + "/caption");
   EXPECT_EQ(caption.rfind("~", 0), 0u) << "caption: '" << caption << "'\n" << Read(out + "/stdout");
   EXPECT_NE(caption.find(" fps"), std::string::npos) << caption;
-  if (caption.size() > 1) EXPECT_GT(std::atoi(caption.c_str() + 1), 0) << "frames a second";
+  if (caption.size() > 1) {
+    EXPECT_GT(std::atoi(caption.c_str() + 1), 0) << "frames a second";
+  }
   EXPECT_EQ(Read(out + "/rc"), "1\n") << "exit code; player output:\n" << Read(out + "/stdout");
   EXPECT_NE(Read(out + "/stdout").find("OpenGL Extensions: "), std::string::npos);
   std::system(("rm -rf '" + out + "'").c_str());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/BasePlugin.h"
 #include "kernel/Kernel.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/KeepLibrariesMapped.h"
@@ -140,7 +141,7 @@ TEST_F(Frames, DifferAcrossTimeWithinEveryScene) {
 
 TEST_F(Frames, FlashCardShowsTheFrameOfItsTextureTime) {
   BasePlugin* probe = stage.kernel->CreateByExtension("probe.swf");
-  if (!probe) GTEST_SKIP() << "no Flash texture built in yet";
+  ASSERT_NE(probe, nullptr) << "the Flash texture is built in";
   delete probe;
   // Title frames: the purple top of the sky; the broadcast frames: teal.
   const Rgb title = Patch(At(3.0f), 320, 310);
