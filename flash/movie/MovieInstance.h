@@ -20,9 +20,10 @@ using LoadLevelHandler = void (*)(const char* url, int level, void* data);
 using CursorHandler = void (*)(int overButton, void* data);
 
 // One movie: its levels (each with its dictionary and main timeline, made
-// by the factory the movie was given), the device drawing into the host's pixels, the pointer and
-// keyboard focus that buttons use, one engine timer and the host's
-// callbacks. Driven through the free functions of MovieApi.h.
+// by the factory the movie was given), the device drawing into the host's
+// pixels, the pointer and keyboard focus that buttons use, one engine timer
+// and the host's callbacks. Driven through the free functions of
+// MovieApi.h.
 class MovieInstance {
  public:
   // Makes level 0 with the factory; without one the movie has no levels
