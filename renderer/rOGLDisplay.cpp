@@ -115,15 +115,6 @@ bool rOGL::CreateDisplay(int width, int height, int bits, int fullscreen) {
     return false;
   }
 
-  // A mode the display does not list is refused before any window.
-  if (d.fullscreen && !p.HasDisplayMode(width, height)) {
-    d.fullscreen = false;  // the desktop's mode stays, whatever the answer
-    if (!AcceptWindowedMode(p)) {
-      CloseDisplay();
-      return false;
-    }
-  }
-
   FillPixelFormat(bits);
   WindowRequest request;
   request.title = "bajs";
@@ -131,18 +122,22 @@ bool rOGL::CreateDisplay(int width, int height, int bits, int fullscreen) {
   request.y = m_iWindowY;
   request.width = m_iWidth;
   request.height = m_iHeight;
-  request.fullscreen = d.fullscreen;
-  request.topmost = !d.fullscreen;
   request.format = d.pixelFormat;
-  bool made = p.CreateWindow(request);
-  // The display changes mode as the full-screen window is made, so a
-  // full-screen window that cannot be made is a refused mode as well.
-  if (!made && request.fullscreen) {
-    d.fullscreen = false;  // nothing to restore at closing
-    if (!AcceptWindowedMode(p)) {
-      CloseDisplay();
-      return false;
+  // The display changes mode as the full-screen window is made: a mode it
+  // does not list, or a full-screen window it cannot make, is refused.
+  bool made = false;
+  if (d.fullscreen) {
+    request.fullscreen = true;
+    made = p.HasDisplayMode(width, height) && p.CreateWindow(request);
+    if (!made) {
+      d.fullscreen = false;  // the desktop's mode stays, whatever the answer
+      if (!AcceptWindowedMode(p)) {
+        CloseDisplay();
+        return false;
+      }
     }
+  }
+  if (!made) {
     request.fullscreen = false;
     request.topmost = true;
     made = p.CreateWindow(request);

@@ -49,17 +49,22 @@ SDL_Event Key(SDL_Keycode sym, Uint16 mod) {
   return e;
 }
 
+// A renderer for the kernel, set to open full screen as the player asks.
+bool AskForFullScreen(ScopedKernel& kernel) {
+  ResetDisplayState();
+  CreateClass_rOGL(&kernel);
+  kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
+  kernel.m_pSettings->m_bFullscreen = 1;
+  kernel.m_pSettings->m_iRenderFlags = 80;
+  return kernel.m_pRenderer != nullptr;
+}
+
 TEST(WindowEndToEnd, OpensShowsFramesAndEndsAtTheFirstKey) {
   AnsweringSdlDisplay display(&AnswerYes);
   ScopedPlatform platform(display.Services());
-  ResetDisplayState();
   ScopedKernel kernel;
-  CreateClass_rOGL(&kernel);
-  kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
-  ASSERT_NE(kernel.m_pRenderer, nullptr);
+  ASSERT_TRUE(AskForFullScreen(kernel));
   kernel.m_pfnMouseDown = OnDown;
-  kernel.m_pSettings->m_bFullscreen = 1;
-  kernel.m_pSettings->m_iRenderFlags = 80;
 
   ASSERT_TRUE(kernel.UpdateSettings());
   KeepLibrariesMapped();
@@ -139,13 +144,8 @@ TEST(WindowEndToEnd, ListedModeThatCannotBeSetFallsBackToATopMostWindow) {
   g_boxes.clear();
   RefusingFullscreenDisplay display(&AnswerYes);
   ScopedPlatform platform(display.Services());
-  ResetDisplayState();
   ScopedKernel kernel;
-  CreateClass_rOGL(&kernel);
-  kernel.m_pRenderer = static_cast<BaseRenderer*>(kernel.CreateObject("rOGL", "Renderer"));
-  ASSERT_NE(kernel.m_pRenderer, nullptr);
-  kernel.m_pSettings->m_bFullscreen = 1;
-  kernel.m_pSettings->m_iRenderFlags = 80;
+  ASSERT_TRUE(AskForFullScreen(kernel));
 
   ASSERT_TRUE(kernel.UpdateSettings());
   KeepLibrariesMapped();
